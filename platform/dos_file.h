@@ -1,0 +1,96 @@
+#pragma once
+// Files opened the DOS way: an access mode and a sharing mode.
+//
+// Sharing modes become advisory open-file-description locks (fcntl F_OFD_SETLK),
+// taken without waiting: DenyWrite takes a shared lock, DenyAll an exclusive lock,
+// DenyNone and Compatibility none. A lock that cannot be had makes the open fail,
+// as DOS does with SHARE loaded, so two nodes never read a half-written record.
+//
+// Once a file is open, an I/O error is not something the caller can work around:
+// Read, Write, Seek, Size, Sync and Close end the program through RunTimeError
+// (platform/halt.h) with the DOS run-time error code and the caller's source
+// location. The Try* variants report failure instead, for callers that must go on
+// (the BBS log).
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <source_location>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+enum class FileAccess { Read, Write, ReadWrite };
+enum class FileSharing { Compatibility, DenyAll, DenyWrite, DenyRead, DenyNone };
+
+// What Open does when the file does not exist.
+enum class FileCreation {
+  OpenExisting,     // fail
+  CreateIfMissing,  // create it empty (never truncates an existing file)
+};
+
+using Where = std::source_location;
+
+// Run-time error codes, numbered as the DOS run time numbered them.
+inline constexpr int kDiskReadError = 100;
+inline constexpr int kDiskWriteError = 101;
+inline constexpr int kFileNotOpen = 103;
+inline constexpr int kSeekError = 105;  // also reading past a short last record
+
+class DosFile {
+ public:
+  DosFile() = default;
+  DosFile(DosFile&& other) noexcept;
+  DosFile& operator=(DosFile&& other) noexcept;
+  DosFile(const DosFile&) = delete;
+  DosFile& operator=(const DosFile&) = delete;
+  ~DosFile();  // closes without error reporting
+
+  // Opens dosPath (through HostPath). Empty result when the file cannot be
+  // opened with that access, or its sharing lock is held by another open.
+  static std::optional<DosFile> Open(std::string_view dosPath, FileAccess access,
+                                     FileSharing sharing,
+                                     FileCreation creation = FileCreation::OpenExisting);
+
+  bool IsOpen() const { return fd_ >= 0; }
+  const std::string& HostName() const { return hostName_; }
+
+  // Reads up to into.size() bytes at the current position; returns the count
+  // read, less only at the end of the file.
+  std::size_t Read(std::span<std::uint8_t> into, Where where = Where::current());
+  // Reads exactly into.size() bytes; a short read is run-time error 100.
+  void ReadExact(std::span<std::uint8_t> into, Where where = Where::current());
+  void Write(std::span<const std::uint8_t> bytes, Where where = Where::current());
+  void Seek(std::uint64_t offset, Where where = Where::current());
+  std::uint64_t Position(Where where = Where::current());
+  std::uint64_t Size(Where where = Where::current());
+  // Flushes the file's data to the disk (fsync).
+  void Sync(Where where = Where::current());
+  void Close(Where where = Where::current());
+
+  // Appends bytes in one write(2) at the end of the file (O_APPEND semantics, so
+  // lines of several writers never interleave). False on any failure.
+  bool TryAppend(std::span<const std::uint8_t> bytes);
+  // Closes; false when close reported an error.
+  bool TryClose();
+
+ private:
+  explicit DosFile(int fd, std::string hostName) : fd_(fd), hostName_(std::move(hostName)) {}
+  int fd_ = -1;
+  std::string hostName_;
+};
+
+// True when a file of that name exists (any attributes), after HostPath.
+bool FileExists(std::string_view dosPath);
+
+// Deletes a file; false when it did not exist or could not be removed.
+bool DeleteFile(std::string_view dosPath);
+
+// The current directory in DOS form as the kit sees it (the host path; no
+// trailing "/" except for the root).
+std::string CurrentDirectory();
+bool ChangeDirectory(std::string_view dosPath);
+
+}  // namespace platform

@@ -1,0 +1,55 @@
+#pragma once
+// The local text console over video memory, the way the BIOS and the run time's
+// console writer drive a PC screen: a text window, a cursor inside it and the
+// attribute of new text. Coordinates are 1-based screen columns and rows; the
+// window always starts at column 1, row 1 unless LocalSetWindow says otherwise.
+//
+// LocalWrite: 7 sounds the beeper (a BEL to the sysop's terminal); 8 moves one
+// column left, not past the window's left edge, erasing nothing; 13 goes to the
+// window's first column; 10 goes one row down, scrolling the window up (new
+// bottom line blank in the current attribute) below its last row. Any other code
+// is put at the cursor and the cursor moves right; a character put in the last
+// column sends the cursor at once to the first column of the next row,
+// scrolling as for 10 (writing the window's last cell scrolls it).
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/video_memory.h"
+
+namespace platform {
+
+struct ConsoleWindow {
+  int left = 1, top = 1, right = kScreenColumns, bottom = kScreenRows;
+};
+
+struct CursorPosition {
+  int column = 1, row = 1;
+};
+
+// The attribute of new text (the console's TextAttr).
+std::uint8_t LocalTextAttr();
+void SetLocalTextAttr(std::uint8_t attr);
+
+void LocalWrite(std::uint8_t ch);
+void LocalWriteText(std::string_view text);
+// Moves the cursor; a position outside the window is ignored.
+void LocalGoto(int column, int row);
+CursorPosition LocalCursor();
+void LocalClearWindow();
+void LocalClearEol();
+void LocalInsertLine();
+void LocalDeleteLine();
+// Ignored unless 1 <= left <= right <= 80 and 1 <= top <= bottom <= 25; puts the
+// cursor at the window's top-left corner.
+void LocalSetWindow(int left, int top, int right, int bottom);
+ConsoleWindow LocalWindow();
+
+// Rows scrolled and the beeper are the only effects beyond video memory.
+// Called for BEL; the local terminal installs its own.
+void SetBeepHandler(void (*beep)());
+
+// Resets window, cursor and attribute (tests).
+void ResetLocalConsole();
+
+}  // namespace platform

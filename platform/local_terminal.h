@@ -1,0 +1,47 @@
+#pragma once
+// The sysop's terminal: where the local screen is drawn and local keys come from.
+//
+// Chosen by PORTIX_LOCAL: "none", "tty" (the controlling terminal /dev/tty) or a
+// terminal device path. Unset, it is standard input/output when they are a
+// terminal and not the caller's line (the program says so with
+// SetStdioIsCallerLine before the terminal is first needed); otherwise none.
+// An opened terminal is put in raw mode and restored on every end (a final step
+// of Halt). With PORTIX_KEYS set, the bytes of that FIFO are local key input
+// too, in the same terminal encoding.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+namespace platform {
+
+// Tells the terminal choice that stdin/stdout carry the caller (remote session
+// on the stdio line). Must be called before the first RefreshLocalScreen.
+void SetStdioIsCallerLine(bool isCaller);
+
+// Decides and opens the sysop's terminal now (once); later calls do nothing.
+void OpenLocalTerminal();
+bool LocalTerminalPresent();
+
+// Draws what changed in video memory and the console cursor.
+void RefreshLocalScreen();
+
+// File descriptors to poll for local key bytes (terminal, PORTIX_KEYS FIFO);
+// -1 where absent.
+int LocalTerminalInputFd();
+int LocalKeysFifoFd();
+
+// Reads one raw byte of local key input that is already waiting (terminal first,
+// then the FIFO); empty when none is waiting. Never blocks.
+std::optional<std::uint8_t> ReadLocalKeyByte();
+// Waits up to timeoutMs (negative: forever) for local key input or a
+// termination signal; true when key input is waiting.
+bool WaitLocalKey(int timeoutMs);
+
+// Sends a bell to the sysop's terminal.
+void LocalBeep();
+
+// Restores the terminal's mode and shows the cursor below the picture.
+void CloseLocalTerminal();
+
+}  // namespace platform

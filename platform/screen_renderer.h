@@ -1,0 +1,36 @@
+#pragma once
+// Draws video memory on a terminal: code page 437 as UTF-8, the 16 PC colours
+// (blink shown as the terminal's blink), the console cursor. It keeps the
+// picture it last sent and sends only the cells that changed, so a refresh
+// after every output call costs little; nothing is drawn per character.
+//
+// The output is plain ANSI/ECMA-48 (CUP, SGR with 30-37/90-97 and 40-47), which
+// every terminal a sysop uses today understands.
+
+#include <cstdint>
+#include <string>
+
+#include "platform/local_console.h"
+#include "platform/video_memory.h"
+
+namespace platform {
+
+class ScreenRenderer {
+ public:
+  // The bytes that bring a terminal showing the previous picture to the
+  // current one (everything on the first call), cursor last.
+  std::string Render(const VideoMemory& screen, CursorPosition cursor);
+  // Forget what the terminal shows; the next Render draws everything.
+  void Invalidate() { drawnValid_ = false; }
+
+ private:
+  std::uint8_t drawn_[kScreenBytes] = {};
+  bool drawnValid_ = false;
+  CursorPosition drawnCursor_{0, 0};
+};
+
+// UTF-8 for a code page 437 character; control codes 1..31 and 127 as the PC's
+// glyphs (smileys, arrows ...), 0 as a blank.
+const char* Cp437ToUtf8(std::uint8_t ch);
+
+}  // namespace platform

@@ -1,0 +1,44 @@
+#pragma once
+// The PC text screen: 80 x 25 cells of (character, attribute), 4000 bytes in the
+// text-mode layout: the cell of column c, row r (0-based) at byte r * 160 + c * 2.
+//
+// With PORTIX_VIDEO set, the memory is a shared mapping of that file (created or
+// grown to 4000 bytes), so a monitor or a test can read the sysop's screen live.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace platform {
+
+inline constexpr int kScreenColumns = 80;
+inline constexpr int kScreenRows = 25;
+inline constexpr std::size_t kScreenBytes = kScreenColumns * kScreenRows * 2;
+
+class VideoMemory {
+ public:
+  // 0-based column and row.
+  std::uint8_t Char(int column, int row) const { return bytes_[Offset(column, row)]; }
+  std::uint8_t Attr(int column, int row) const { return bytes_[Offset(column, row) + 1]; }
+  void Put(int column, int row, std::uint8_t ch, std::uint8_t attr) {
+    bytes_[Offset(column, row)] = ch;
+    bytes_[Offset(column, row) + 1] = attr;
+  }
+  std::span<std::uint8_t, kScreenBytes> Bytes() { return std::span<std::uint8_t, kScreenBytes>(bytes_, kScreenBytes); }
+  std::span<const std::uint8_t, kScreenBytes> Bytes() const {
+    return std::span<const std::uint8_t, kScreenBytes>(bytes_, kScreenBytes);
+  }
+  static constexpr std::size_t Offset(int column, int row) {
+    return static_cast<std::size_t>(row) * kScreenColumns * 2 + static_cast<std::size_t>(column) * 2;
+  }
+
+  // The process's screen: mapped from PORTIX_VIDEO on first use, else private memory.
+  static VideoMemory& Screen();
+
+  explicit VideoMemory(std::uint8_t* bytes) : bytes_(bytes) {}
+
+ private:
+  std::uint8_t* bytes_;
+};
+
+}  // namespace platform

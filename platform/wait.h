@@ -1,0 +1,17 @@
+#pragma once
+// Idle waiting without spinning: poll() on the descriptors that can bring work
+// (the caller's line, the local keyboard) and on the signal wake descriptor.
+
+#include <span>
+
+namespace platform {
+
+// Waits until one of fds (entries < 0 are skipped) is readable, or timeoutMs has
+// passed (negative: no limit). A pending termination signal halts (CheckSignals).
+// Returns the index in fds of the first readable descriptor, or -1 on timeout.
+int WaitReadable(std::span<const int> fds, int timeoutMs);
+
+// A plain delay: nothing but termination signals is serviced meanwhile.
+void DelayMs(int ms);
+
+}  // namespace platform
