@@ -1,0 +1,145 @@
+#include "door/session/door_startup.h"
+
+#include <cstdlib>
+#include <iostream>
+
+#include "door/output/plain_console.h"
+#include "door/session/bbs_config.h"
+#include "door/session/door_log.h"
+#include "door/session/door_session.h"
+#include "door/session/drop_files.h"
+#include "door/session/startup_message.h"
+#include "door/text/local_screen_write.h"
+#include "door/text/paths.h"
+#include "platform/dos_file.h"
+#include "platform/halt.h"
+#include "platform/local_console.h"
+#include "platform/local_terminal.h"
+
+namespace portix {
+
+namespace {
+
+std::string FindOnPath(std::string_view name) {
+  const char* path = std::getenv("PATH");
+  std::string_view dirs = path ? path : "";
+  while (!dirs.empty()) {
+    std::size_t colon = dirs.find(':');
+    std::string dir(dirs.substr(0, colon));
+    dirs = colon == std::string_view::npos ? std::string_view() : dirs.substr(colon + 1);
+    if (dir.empty()) dir = ".";
+    std::string candidate = dir + "/" + std::string(name);
+    if (platform::FileExists(candidate)) return candidate;
+  }
+  return std::string(name);
+}
+
+}  // namespace
+
+std::string ProgramDirectory(std::string_view programPath) {
+  std::string path(programPath);
+  if (path.find('/') == std::string::npos && path.find('\\') == std::string::npos) path = FindOnPath(path);
+  if (path.empty() || (path[0] != '/' && path[0] != '\\')) {
+    std::string current = platform::CurrentDirectory();
+    if (current.empty() || current.back() != '/') current += '/';
+    path = current + path;
+  }
+  std::size_t cut = path.find_last_of("/\\");
+  return path.substr(0, cut + 1);
+}
+
+void InitDoorKit(std::string_view programPath) {
+  DoorSession& s = Session();
+  platform::InstallExitProcedure(DoorExitHandler);
+  platform::InstallSignalHandlers();
+  InstallPlainConsole();
+  s.homeDir = ProgramDirectory(programPath);
+  s.entryDir = platform::CurrentDirectory();
+  s.startDir = AddBackslash(s.entryDir);
+  s.hotKeyTable.fill(nullptr);
+  s.hotKeysEnabled = true;
+  s.comPort = 0;
+  s.nodeNumber = 1;
+}
+
+bool FileInDirOrEnv(std::string_view fileName, std::string_view variable) {
+  if (platform::FileExists(fileName)) return true;
+  const char* value = std::getenv(std::string(variable).c_str());
+  return platform::FileExists(AddBackslash(value ? value : "") + std::string(fileName));
+}
+
+void DetectBbs() {
+  DoorSession& s = Session();
+  s.bbsFound = false;
+  if (FileInDirOrEnv("Config.RA", "RA")) {
+    s.bbsFound = true;
+    FindRaSystemDir();
+  }
+  if (!s.bbsFound) {
+    ShowFatalLine(s.configLoaded ? " \xFE Incompatible Remote Access version"
+                                 : " \xFE No BBS system detected, halting !");
+    platform::Halt(0);
+  }
+}
+
+void DoorStartup() {
+  DoorSession& s = Session();
+  // Ctrl-Break is a key like any other here; termination signals are handled by
+  // the halt routine.
+  s.configLoaded = false;
+  s.exitInfoLoaded = false;
+  s.dorInfoRead = false;
+  s.statusKeysLocked = false;
+  s.exitInfoPath = s.startDir + "EXITINFO.BBS";
+  s.exitInfo.Clear();
+  s.raConfig.Clear();
+  s.modemConfig.Clear();
+  s.raConfig.setLogFileName(s.homeDir + "PORTIX.LOG");
+  s.raConfig.SetU8(ra_config::kStatusBg, 7);
+  s.raConfig.SetU8(ra_config::kChatMarkerFg, 7);
+  s.ansi = true;
+
+  DetectBbs();
+
+  // Direct video writes change nothing visible on Linux; the flags are kept for
+  // the parts of the kit that ask.
+  s.directVideo = s.raConfig.directVideo() && !DesqviewPresent();
+  s.snowCheck = s.raConfig.snowCheck();
+  SetDirectVideo(s.directVideo);
+  if (s.started) return;
+
+  s.started = true;
+  platform::SetLocalTextAttr(7);
+  platform::LocalClearWindow();
+
+  ReadExitInfo();
+  ReadDorInfo();
+  FindUserOnRecord();
+
+  s.localMode = s.exitInfo.baudRate() == 0;
+  // Until the caller's line is opened, the sysop's terminal is standard
+  // input/output in a local session.
+  platform::SetStdioIsCallerLine(!s.localMode);
+  platform::OpenLocalTerminal();
+
+  s.ansi = (s.exitInfo.attribute() & 0x08) != 0;
+  s.avatar = (s.exitInfo.attribute2() & 0x02) != 0;
+  platform::LocalClearWindow();
+  platform::RefreshLocalScreen();
+}
+
+void DoorExitHandler() {
+  DoorSession& s = Session();
+  if (s.started) {
+    if (auto address = platform::ErrorAddr(); address && platform::ExitCode() > 0) {
+      ReportRuntimeError(platform::ExitCode(), address->segment, address->offset);
+    }
+    std::cout.flush();
+    WriteExitInfo();
+    RestorePlainConsole();
+  }
+  platform::ChangeDirectory(s.entryDir);
+  platform::RefreshLocalScreen();
+}
+
+}  // namespace portix

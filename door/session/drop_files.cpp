@@ -1,0 +1,142 @@
+#include "door/session/drop_files.h"
+
+#include <algorithm>
+#include <array>
+#include <iostream>
+#include <string>
+
+#include "door/session/door_session.h"
+#include "door/session/startup_message.h"
+#include "door/text/date_time.h"
+#include "platform/dos_file.h"
+#include "platform/halt.h"
+
+namespace portix {
+
+using platform::DosFile;
+using platform::FileAccess;
+using platform::FileSharing;
+
+void ReadExitInfo() {
+  DoorSession& s = Session();
+  auto file = DosFile::Open(s.exitInfoPath, FileAccess::Read, FileSharing::DenyWrite);
+  if (!file) {
+    ShowFatalLine("\xFE Error opening EXITINFO.BBS! (READ)");
+    platform::Halt(0);
+  }
+  // A short file fills only the start of the record; the rest keeps what it held.
+  std::array<std::uint8_t, ExitInfo::kSize> bytes{};
+  std::size_t count = file->Read(bytes);
+  std::copy_n(bytes.begin(), count, s.exitInfo.Bytes().begin());
+  file->Close();
+  if (s.exitInfo.timeLimit() == 0) s.exitInfo.setTimeLimit(1);
+  s.ansi = (s.exitInfo.attribute() & 0x08) != 0;
+  s.avatar = (s.exitInfo.attribute2() & 0x02) != 0;
+  s.exitInfoLoaded = true;
+}
+
+void WriteExitInfo() {
+  DoorSession& s = Session();
+  if (!s.exitInfoLoaded) platform::Halt(0);
+  auto file = DosFile::Open(s.exitInfoPath, FileAccess::ReadWrite, FileSharing::DenyAll);
+  if (!file) {
+    ShowFatalLine("Error while opening: " + s.exitInfoPath + " (Write)");
+    ShowFatalLine("Please check this out and run again.");
+    std::cout << "\a\a\a";
+    std::cout.flush();
+    platform::Halt(0);
+  }
+  s.exitInfo.setWriteTime(TimeText(false, false));
+  // One write of the whole record at offset 0, then to the disk, so that a crash
+  // never leaves half a record for the BBS to read.
+  file->Seek(0);
+  file->Write(s.exitInfo.Bytes());
+  file->Sync();
+  file->Close();
+  s.exitInfoWritten = true;
+}
+
+namespace {
+
+// Reads the first lines of a text file: each at most 80 characters (the rest of
+// a longer line is skipped), lines ended by LF with an optional CR before it; a
+// Ctrl+Z ends the file. Missing lines are empty.
+std::array<std::string, 4> ReadFirstLines(DosFile& file) {
+  std::array<std::string, 4> lines;
+  std::array<std::uint8_t, 512> chunk{};
+  std::size_t line = 0;
+  bool endOfFile = false;
+  while (line < lines.size() && !endOfFile) {
+    std::size_t count = file.Read(chunk);
+    if (count == 0) break;
+    for (std::size_t i = 0; i < count && line < lines.size(); ++i) {
+      std::uint8_t ch = chunk[i];
+      if (ch == 0x1A) {
+        endOfFile = true;
+        break;
+      }
+      if (ch == '\n') {
+        if (!lines[line].empty() && lines[line].back() == '\r') lines[line].pop_back();
+        ++line;
+      } else if (lines[line].size() < 81) {  // one more, for a CR before the LF
+        lines[line] += static_cast<char>(ch);
+      }
+    }
+  }
+  for (auto& text : lines) {
+    if (!text.empty() && text.back() == '\r') text.pop_back();
+    if (text.size() > 80) text.resize(80);
+  }
+  return lines;
+}
+
+}  // namespace
+
+void ReadDorInfo() {
+  DoorSession& s = Session();
+  std::string path = (s.raConfig.multiLine() ? s.startDir : s.systemDir) + "DorInfo1.Def";
+  auto file = DosFile::Open(path, FileAccess::Read, FileSharing::Compatibility);
+  if (!file) return;
+  auto lines = ReadFirstLines(*file);
+  // The port digit is the fourth character of line 4 ("COM2"); a shorter line
+  // names no port.
+  const std::string& portLine = lines[3];
+  s.comPort = portLine.size() >= 4 ? static_cast<std::uint8_t>(portLine[3] - '0') : 0;
+  s.dorInfoRead = true;
+  file->Close();
+}
+
+void FindUserOnRecord() {
+  DoorSession& s = Session();
+  auto file = DosFile::Open(s.systemDir + "UserOn.BBS", FileAccess::Read, FileSharing::DenyNone);
+  if (!file) return;
+  const std::string caller = s.exitInfo.userName();
+  UserOnRecord record;
+  for (std::int32_t index = 0;; ++index) {
+    if (file->Read(record.Bytes()) != UserOnRecord::kSize) break;
+    if (record.name() == caller) {
+      s.userOn = record;
+      s.nodeNumber = record.line();
+      s.userOnIndex = index;
+      s.userOnFound = true;
+    }
+  }
+  file->Close();
+}
+
+void WriteUserOnRecord() {
+  DoorSession& s = Session();
+  s.userOn.setName(s.exitInfo.userName());
+  s.userOn.setHandle(s.exitInfo.handle());
+  s.userOn.setCity(s.exitInfo.location());
+  // Without the caller's own record there is no record the door may claim: every
+  // other record belongs to a caller on another node.
+  if (!s.userOnFound) return;
+  auto file = DosFile::Open(s.systemDir + "UserOn.BBS", FileAccess::ReadWrite, FileSharing::DenyNone);
+  if (!file) return;
+  file->Seek(static_cast<std::uint64_t>(s.userOnIndex) * UserOnRecord::kSize);
+  file->Write(s.userOn.Bytes());
+  file->Close();
+}
+
+}  // namespace portix

@@ -1,0 +1,22 @@
+#pragma once
+// One run of the picker: start the door, read the command line and
+// ZONEPICK.CFG, take the selection table, and end. Every end goes through the
+// kit's halt, so the caller's record always goes back to the BBS.
+
+#include <span>
+#include <string_view>
+
+namespace zonepick {
+
+[[noreturn]] void RunPicker(std::span<const std::string_view> words);
+
+// Shows text and the BBS's name, waits a second with the session serviced and
+// ends the program with exit code 0.
+[[noreturn]] void ExitWithText(std::string_view text);
+
+inline constexpr std::string_view kConfigText = "`a15:\xFE `a7:Could not read config file, returning to `a14:";
+inline constexpr std::string_view kMemoryText = "`a15:\xFE `a7:Not enough memory, returning to `a14:";
+inline constexpr std::string_view kGroupsText = "`a15:\xFE `a7:Could not read groups file, returning to `a14:";
+inline constexpr std::string_view kAreaText = "`a15:\xFE `a7:Could not read area file, returning to `a14:";
+
+}  // namespace zonepick

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Builds the door, writes the sample BBS into scratch/sample and starts the
+# picker there in local mode on this terminal. Extra arguments go to zonepick
+# (for example MAIL, AREA, CENTER).
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+build=${BUILD_DIR:-$top/build}
+"$top/scripts/build.sh" >/dev/null
+sample=$top/scratch/sample
+rm -rf "$sample"
+"$build/tools/sample_bbs/make-sample-bbs" "$sample" >/dev/null
+# A sysop links the one installed binary into the door's directory, beside
+# ZONEPICK.CFG; the BBS starts it in the node's directory.
+ln -sf "$build/picker/zonepick" "$sample/door/zonepick"
+cd "$sample/ra"
+set +e
+"$sample/door/zonepick" "$@"
+code=$?
+set -e
+echo
+echo "zonepick ended with exit code $code; the BBS's log is $sample/ra/RA.LOG"
