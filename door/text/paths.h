@@ -1,0 +1,16 @@
+#pragma once
+// Directory names as the kit joins them: a directory ends in "\" (or is a bare
+// drive "X:" or empty, meaning the current directory), and a file name is
+// appended to it directly. Host paths ("/bbs/ra/") are directory names too, so
+// a trailing "/" counts as the separator as well.
+
+#include <string>
+#include <string_view>
+
+namespace portix {
+
+// The directory name after StripBlanks with "\" appended, unless it is empty or
+// already ends in "\", "/" or ":". A 255-character name stays as it is.
+std::string AddBackslash(std::string_view directory);
+
+}  // namespace portix
