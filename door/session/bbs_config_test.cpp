@@ -1,0 +1,169 @@
+#include "door/session/bbs_config.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include "door/session/door_session.h"
+#include "door/session/session_testing.h"
+
+namespace portix {
+namespace {
+
+using testing::CaptureOutput;
+using testing::TempBbsDir;
+
+class BbsConfigTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetSession();
+    Session().startDir = bbs.dir("node1");
+    Session().bbsFound = true;
+    unsetenv("RA");
+  }
+  void TearDown() override { unsetenv("RA"); }
+
+  RaConfig Config(std::uint16_t version, const std::string& systemPath, const std::string& name) {
+    RaConfig config;
+    config.SetU16(ra_config::kConfigVersion, version);
+    config.SetText(ra_config::kSystemPath, 60, systemPath);
+    config.SetText(ra_config::kBbsName, 30, name);
+    return config;
+  }
+
+  TempBbsDir bbs;
+};
+
+TEST_F(BbsConfigTest, StartDirectoryConfigWinsAndNamesTheSystemDirectory) {
+  const std::string system = bbs.dir("ra");
+  bbs.WriteRecord("ra/CONFIG.RA", Config(0x200, system, "System copy"));
+  bbs.WriteRecord("node1/config.ra", Config(0x200, system.substr(0, system.size() - 1), "Node copy"));
+  setenv("RA", system.c_str(), 1);
+  CaptureOutput output;
+  FindRaSystemDir();
+  EXPECT_EQ(Session().raConfig.bbsName(), "Node copy");
+  EXPECT_EQ(Session().systemDir, system.substr(0, system.size() - 1) + "\\");
+  EXPECT_TRUE(Session().configLoaded);
+  EXPECT_TRUE(Session().bbsFound);
+  // Single-line system: the drop files are in the system directory.
+  EXPECT_EQ(Session().exitInfoPath, Session().systemDir + "EXITINFO.BBS");
+  EXPECT_EQ(output.text(), "\xFE Error opening MODEM.RA\r\n");
+}
+
+TEST_F(BbsConfigTest, ConfigFoundThroughRaWithModem) {
+  const std::string system = bbs.dir("ra");
+  bbs.WriteRecord("ra/CONFIG.RA", Config(0x200, system, "Through RA"));
+  ModemConfig modem;
+  modem.SetU8(modem_config::kBreakOnPurge, 1);
+  bbs.WriteRecord("ra/MODEM.RA", modem);
+  setenv("RA", system.c_str(), 1);
+  CaptureOutput output;
+  FindRaSystemDir();
+  EXPECT_EQ(Session().raConfig.bbsName(), "Through RA");
+  EXPECT_TRUE(Session().modemLoaded);
+  EXPECT_TRUE(Session().modemConfig.breakOnPurge());
+  EXPECT_EQ(output.text(), "");
+}
+
+TEST_F(BbsConfigTest, OldVersionIsRejectedBeforeModemIsRead) {
+  const std::string system = bbs.dir("ra");
+  bbs.WriteRecord("node1/CONFIG.RA", Config(511, system, "Old"));
+  bbs.WriteRecord("ra/MODEM.RA", ModemConfig{});
+  ReadRaConfig();
+  EXPECT_FALSE(Session().bbsFound);
+  EXPECT_TRUE(Session().configLoaded);
+  EXPECT_FALSE(Session().modemLoaded);
+}
+
+TEST_F(BbsConfigTest, ShortConfigKeepsDefaultsAndLongConfigIsCut) {
+  Session().raConfig.SetU8(ra_config::kStatusBg, 7);
+  bbs.Write("node1/CONFIG.RA", std::string("\x00\x02", 2) + std::string(998, 'A'));
+  ReadRaConfig();
+  EXPECT_EQ(Session().raConfig.U8(999), 'A');
+  EXPECT_EQ(Session().raConfig.U8(1000), 0);
+  EXPECT_EQ(Session().raConfig.statusBg(), 7);
+
+  std::string longFile(7000, '\x02');
+  bbs.Write("node1/CONFIG.RA", longFile);
+  ReadRaConfig();
+  EXPECT_EQ(Session().raConfig.U8(ra_config::kSize - 1), 2);
+}
+
+TEST_F(BbsConfigTest, MissingConfigIsReported) {
+  CaptureOutput output;
+  ReadRaConfig();
+  EXPECT_FALSE(Session().configLoaded);
+  EXPECT_FALSE(Session().bbsFound);
+  EXPECT_EQ(Session().systemDir, "");
+  EXPECT_EQ(output.text(), "\xFE Error opening CONFIG.RA!\r\n");
+}
+
+TEST_F(BbsConfigTest, MultiLineSystemKeepsTheStartDirectoryExitInfo) {
+  RaConfig config = Config(0x200, bbs.dir("ra"), "Multi");
+  config.SetU8(ra_config::kMultiLine, 1);
+  bbs.WriteRecord("node1/CONFIG.RA", config);
+  Session().exitInfoPath = Session().startDir + "EXITINFO.BBS";
+  CaptureOutput output;
+  ReadRaConfig();
+  EXPECT_EQ(Session().exitInfoPath, Session().startDir + "EXITINFO.BBS");
+}
+
+class LimitsTest : public BbsConfigTest {
+ protected:
+  void WriteLimits(const std::vector<std::array<std::uint16_t, 3>>& entries, std::size_t extra = 0) {
+    std::string bytes;
+    for (const auto& [level, minutes, marker] : entries) {
+      LimitsEntry entry;
+      entry.SetU16(limits_entry::kSecurity, level);
+      entry.SetU16(limits_entry::kMinutesPerDay, minutes);
+      for (int i = 0; i < 10; ++i) entry.SetU16(limits_entry::kDownloadLimits + 2 * i, marker + 1 + i);
+      entry.SetU16(limits_entry::kOtherSpeedLimit, marker + 20);
+      entry.SetU16(limits_entry::kLocalLimit, marker + 30);
+      bytes.append(reinterpret_cast<const char*>(entry.Bytes().data()), LimitsEntry::kSize);
+    }
+    bytes.append(extra, '\0');
+    bbs.Write("ra/LIMITS.RA", bytes);
+    Session().systemDir = bbs.dir("ra");
+  }
+};
+
+TEST_F(LimitsTest, HighestLevelNotAboveWinsFirstOfEqual) {
+  WriteLimits({{10, 30, 100}, {20, 60, 200}, {20, 90, 300}, {100, 120, 400}});
+  struct Case {
+    std::uint16_t level, baud;
+    std::int16_t elapsed;
+    std::uint16_t timeLimit, downloadLimit;
+  };
+  const Case cases[] = {
+      {50, 2400, 10, 50, 203},   // first level-20 entry, 2400 bps at offset 8
+      {50, 38400, 0, 60, 220},   // a speed not in the list
+      {50, 0, 0, 60, 230},       // local
+      {50, 300, 75, 1, 201},     // 60 minutes a day, 75 used: one minute
+      {5, 2400, 0, 1, 0},        // nothing qualifies
+      {100, 19200, 0, 120, 410},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.level);
+    Session().exitInfo.SetU16(exit_info::kBaudRate, c.baud);
+    Session().exitInfo.setElapsed(c.elapsed);
+    ApplyLimits(c.level);
+    EXPECT_EQ(Session().exitInfo.timeLimit(), c.timeLimit);
+    EXPECT_EQ(Session().exitInfo.downloadLimit(), c.downloadLimit);
+    EXPECT_EQ(Session().exitInfo.security(), c.level);
+  }
+}
+
+TEST_F(LimitsTest, MissingFileChangesOnlyTheLevel) {
+  Session().systemDir = bbs.dir("ra");
+  Session().exitInfo.setTimeLimit(33);
+  ApplyLimits(70);
+  EXPECT_EQ(Session().exitInfo.security(), 70);
+  EXPECT_EQ(Session().exitInfo.timeLimit(), 33);
+}
+
+TEST_F(LimitsTest, IncompleteLastEntryIsARunTimeError) {
+  WriteLimits({{10, 30, 100}}, 40);
+  EXPECT_EXIT(ApplyLimits(50), ::testing::ExitedWithCode(100), "");
+}
+
+}  // namespace
+}  // namespace portix

@@ -1,0 +1,161 @@
+#include "tests/door_process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+namespace e2e {
+
+std::string BuildDir() {
+  const char* dir = std::getenv("PORTIX_BUILD_DIR");
+  return dir ? dir : ".";
+}
+
+std::string ZonepickBinary() { return BuildDir() + "/picker/zonepick"; }
+
+DoorProcess::DoorProcess(const DoorCommand& command) {
+  int out[2] = {-1, -1};
+  int err[2];
+  if (command.stdoutFd < 0 && pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+  if (pipe2(err, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+  std::vector<std::string> envStrings;
+  for (const auto& [key, value] : command.env) envStrings.push_back(key + "=" + value);
+  if (!command.env.count("PATH")) envStrings.push_back("PATH=/usr/bin:/bin");
+  pid_ = fork();
+  if (pid_ < 0) throw std::runtime_error("fork");
+  if (pid_ == 0) {
+    int in = command.stdinFd >= 0 ? command.stdinFd : open("/dev/null", O_RDONLY);
+    dup2(in, 0);
+    dup2(command.stdoutFd >= 0 ? command.stdoutFd : out[1], 1);
+    dup2(err[1], 2);
+    if (!command.directory.empty() && chdir(command.directory.c_str()) != 0) _exit(127);
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(command.program.c_str()));
+    for (const auto& a : command.args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (auto& e : envStrings) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    setsid();
+    execve(command.program.c_str(), argv.data(), envp.data());
+    _exit(127);
+  }
+  if (out[1] >= 0) close(out[1]);
+  close(err[1]);
+  outFd_ = out[0];
+  errFd_ = err[0];
+}
+
+DoorProcess::~DoorProcess() {
+  if (!waited_ && pid_ > 0) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  if (outFd_ >= 0) close(outFd_);
+  if (errFd_ >= 0) close(errFd_);
+}
+
+void DoorProcess::Signal(int sig) { kill(pid_, sig); }
+
+DoorResult DoorProcess::Wait(std::chrono::milliseconds timeout) {
+  DoorResult result;
+  auto deadline = std::chrono::steady_clock::now() + timeout;
+  int status = 0;
+  bool ended = false;
+  while (true) {
+    pollfd fds[2] = {{outFd_, POLLIN, 0}, {errFd_, POLLIN, 0}};
+    poll(fds, 2, 20);
+    char buffer[4096];
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].fd >= 0 && (fds[i].revents & (POLLIN | POLLHUP))) {
+        ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
+        if (n > 0) (i == 0 ? result.out : result.err).append(buffer, static_cast<std::size_t>(n));
+      }
+    }
+    if (!ended && waitpid(pid_, &status, WNOHANG) == pid_) ended = true;
+    if (ended) {
+      // Collect what is still in the pipes.
+      for (int fd : {outFd_, errFd_}) {
+        if (fd < 0) continue;
+        fcntl(fd, F_SETFL, O_NONBLOCK);
+        ssize_t n;
+        while ((n = read(fd, buffer, sizeof buffer)) > 0)
+          (fd == outFd_ ? result.out : result.err).append(buffer, static_cast<std::size_t>(n));
+      }
+      break;
+    }
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, &status, 0);
+      break;
+    }
+  }
+  waited_ = true;
+  if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
+  return result;
+}
+
+DoorResult RunDoor(const DoorCommand& command, std::chrono::milliseconds timeout) {
+  DoorProcess process(command);
+  return process.Wait(timeout);
+}
+
+ScreenFile::ScreenFile(const std::string& path) : bytes_(ReadFile(path)) { bytes_.resize(4000, '\0'); }
+
+std::string ScreenFile::Row(int row) const {
+  std::string text;
+  for (int column = 0; column < 80; ++column) text += bytes_[static_cast<std::size_t>((row - 1) * 160 + column * 2)];
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\0')) text.pop_back();
+  return text;
+}
+
+std::uint8_t ScreenFile::Attr(int column, int row) const {
+  return static_cast<std::uint8_t>(bytes_[static_cast<std::size_t>((row - 1) * 160 + (column - 1) * 2 + 1)]);
+}
+
+bool ScreenFile::Contains(const std::string& text) const {
+  for (int row = 1; row <= 25; ++row)
+    if (Row(row).find(text) != std::string::npos) return true;
+  return false;
+}
+
+std::string ScreenFile::Dump() const {
+  std::string all;
+  for (int row = 1; row <= 25; ++row) all += Row(row) + "\n";
+  return all;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+TempDir::TempDir() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "portix-e2e-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp");
+  path_ = pattern;
+}
+
+TempDir::~TempDir() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+}  // namespace e2e

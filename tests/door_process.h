@@ -1,0 +1,83 @@
+#pragma once
+// Running the real binaries in end-to-end tests: a child process in a chosen
+// directory with its own environment, standard input from /dev/null (or a
+// descriptor), standard output and error captured, and the sysop's screen read
+// back from its PORTIX_VIDEO file.
+
+#include <chrono>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+// The build tree (PORTIX_BUILD_DIR, set by CTest) and the binaries in it.
+std::string BuildDir();
+std::string ZonepickBinary();
+
+struct DoorCommand {
+  std::string program;
+  std::vector<std::string> args;
+  std::string directory;                       // where it starts
+  std::map<std::string, std::string> env;      // added to a clean environment
+  int stdinFd = -1;                            // -1: /dev/null
+  int stdoutFd = -1;                           // -1: captured
+};
+
+struct DoorResult {
+  int exitCode = -1;   // -1 when killed by a signal
+  int signal = 0;
+  std::string out;
+  std::string err;
+};
+
+// Starts the command; the caller waits with Wait.
+class DoorProcess {
+ public:
+  explicit DoorProcess(const DoorCommand& command);
+  ~DoorProcess();
+  int pid() const { return pid_; }
+  void Signal(int sig);
+  // Waits for the end (at most timeout; then the process is killed).
+  DoorResult Wait(std::chrono::milliseconds timeout = std::chrono::seconds(20));
+
+ private:
+  int pid_ = -1;
+  int outFd_ = -1;
+  int errFd_ = -1;
+  bool waited_ = false;
+};
+
+DoorResult RunDoor(const DoorCommand& command, std::chrono::milliseconds timeout = std::chrono::seconds(20));
+
+// The 80 x 25 screen of a PORTIX_VIDEO file.
+class ScreenFile {
+ public:
+  explicit ScreenFile(const std::string& path);
+  // Row 1..25 as text (cp437 bytes), trailing blanks removed.
+  std::string Row(int row) const;
+  std::uint8_t Attr(int column, int row) const;
+  bool Contains(const std::string& text) const;
+  std::string Dump() const;
+
+ private:
+  std::string bytes_;
+};
+
+std::string ReadFile(const std::string& path);
+void WriteFile(const std::string& path, const std::string& bytes);
+
+// A fresh temporary directory, removed with its contents at the end.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  const std::string& path() const { return path_; }
+  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+}  // namespace e2e
