@@ -1,0 +1,203 @@
+// The door as the BBS starts it: the real zonepick binary in a node directory
+// of a temporary BBS, its screen read from PORTIX_VIDEO.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "tests/door_process.h"
+#include "tools/sample_bbs/caller_record.h"
+#include "tools/sample_bbs/picker_config_file.h"
+#include "tools/sample_bbs/ra_config_file.h"
+
+namespace e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+class DoorSessionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::create_directories(ra());
+    fs::create_directories(door());
+    fs::create_directories(node());
+    fs::create_symlink(ZonepickBinary(), door() + "zonepick");
+  }
+
+  std::string ra() const { return bbs / "ra/"; }
+  std::string door() const { return bbs / "door/"; }
+  std::string node() const { return bbs / "node1/"; }
+
+  void WriteConfig(std::uint16_t version = sample_bbs::kConfigVersion, const std::string& name = "CONFIG.RA") {
+    sample_bbs::SystemSpec system;
+    system.systemPath = ra();
+    system.logFileName = ra() + "RA.LOG";
+    portix::RaConfig config = sample_bbs::BuildRaConfig(system);
+    config.SetU16(portix::ra_config::kConfigVersion, version);
+    WriteFile(ra() + name, std::string(reinterpret_cast<const char*>(config.Bytes().data()), config.kSize));
+  }
+  // EXITINFO.BBS of the given size: the sample caller, then a pattern to the end.
+  std::string WriteExitInfo(std::size_t size = portix::ExitInfo::kSize, std::uint16_t timeLimit = 60) {
+    sample_bbs::CallerSpec caller;
+    caller.timeLimit = timeLimit;
+    portix::ExitInfo record = sample_bbs::BuildExitInfo(caller);
+    std::string bytes(reinterpret_cast<const char*>(record.Bytes().data()), record.kSize);
+    for (std::size_t i = 0; i < 40; ++i) bytes[1400 + i] = static_cast<char>(i + 1);  // unused bytes
+    for (std::size_t i = bytes.size(); i < size; ++i) bytes += static_cast<char>(i & 0xFF);
+    WriteFile(ra() + "EXITINFO.BBS", bytes);
+    return bytes;
+  }
+  void WritePickerConfigBytes(const std::string& bytes) { WriteFile(door() + "ZONEPICK.CFG", bytes); }
+  void WriteGoodPickerConfig() {
+    auto record = sample_bbs::BuildPickerConfigRecord({});
+    WritePickerConfigBytes(std::string(reinterpret_cast<const char*>(record.Bytes().data()), record.kSize));
+  }
+
+  DoorCommand Command(const std::string& directory, bool withRa = true) {
+    DoorCommand command;
+    command.program = door() + "zonepick";
+    command.directory = directory;
+    command.env["PORTIX_VIDEO"] = screenFile();
+    command.env["PORTIX_LOCAL"] = "none";
+    if (withRa) command.env["RA"] = ra();
+    return command;
+  }
+  std::string screenFile() const { return bbs / "screen.bin"; }
+
+  TempDir bbs;
+};
+
+TEST_F(DoorSessionTest, NoBbsHalts) {
+  DoorResult result = RunDoor(Command(node(), /*withRa=*/false));
+  EXPECT_EQ(result.exitCode, 0);
+  ScreenFile screen(screenFile());
+  EXPECT_EQ(screen.Row(1), " \xFE No BBS system detected, halting !") << screen.Dump();
+  EXPECT_NE(result.err.find("No BBS system detected, halting !"), std::string::npos);
+}
+
+TEST_F(DoorSessionTest, ConfigFoundUnderAnyLetterCaseThroughRa) {
+  for (const char* name : {"CONFIG.RA", "config.ra", "Config.Ra"}) {
+    SCOPED_TRACE(name);
+    fs::remove(ra() + "CONFIG.RA");
+    fs::remove(ra() + "config.ra");
+    fs::remove(ra() + "Config.Ra");
+    WriteConfig(sample_bbs::kConfigVersion, name);
+    WriteExitInfo();
+    WriteGoodPickerConfig();
+    DoorResult result = RunDoor(Command(node()));
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.err.find("No BBS system detected"), std::string::npos) << result.err;
+  }
+}
+
+TEST_F(DoorSessionTest, IncompatibleVersion) {
+  WriteConfig(511);
+  DoorResult result = RunDoor(Command(ra(), /*withRa=*/false));
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_TRUE(ScreenFile(screenFile()).Contains(" \xFE Incompatible Remote Access version"));
+  EXPECT_NE(result.err.find("Incompatible Remote Access version"), std::string::npos);
+}
+
+TEST_F(DoorSessionTest, ExitInfoComesBackByteForByte) {
+  WriteConfig();
+  WriteGoodPickerConfig();
+  for (std::size_t size : {std::size_t{2363}, std::size_t{2400}}) {
+    SCOPED_TRACE(size);
+    const std::string before = WriteExitInfo(size, /*timeLimit=*/0);
+    DoorResult result = RunDoor(Command(node()));
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const std::string after = ReadFile(ra() + "EXITINFO.BBS");
+    ASSERT_EQ(after.size(), size);
+    for (std::size_t i = 0; i < size; ++i) {
+      if (i >= portix::exit_info::kWriteTime && i < portix::exit_info::kWriteTime + 6) continue;
+      if (i == portix::exit_info::kTimeLimit) {
+        EXPECT_EQ(after[i], 1) << "a time limit of 0 goes back as 1";
+        continue;
+      }
+      ASSERT_EQ(after[i], before[i]) << "byte " << i;
+    }
+    // The write-back time, HH:MM.
+    EXPECT_EQ(after[portix::exit_info::kWriteTime], 5);
+    EXPECT_EQ(after[portix::exit_info::kWriteTime + 3], ':');
+  }
+}
+
+TEST_F(DoorSessionTest, UnreadablePickerConfigShowsTheTextAndTheBbsName) {
+  WriteConfig();
+  struct Case {
+    std::string name;
+    std::string bytes;
+    bool accepted;
+  };
+  auto config = sample_bbs::BuildPickerConfigRecord({});
+  std::string good(reinterpret_cast<const char*>(config.Bytes().data()), config.kSize);
+  std::string noRows = good;
+  noRows[0] = 0;
+  std::string pastColumn80 = good;
+  pastColumn80[6] = 60;  // 60 + 40 columns
+  std::string pastRow25 = good;
+  pastRow25[7] = 20;
+  const Case cases[] = {
+      {"35 bytes", good.substr(0, 35), false},
+      {"40 bytes", good + "XXXX", true},
+      {"no rows", noRows, false},
+      {"past column 80", pastColumn80, false},
+      {"page indicator past row 25", pastRow25, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteExitInfo();
+    WritePickerConfigBytes(c.bytes);
+    auto start = std::chrono::steady_clock::now();
+    DoorResult result = RunDoor(Command(node()));
+    auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    ScreenFile screen(screenFile());
+    EXPECT_EQ(screen.Contains("Could not read config file, returning to "), !c.accepted) << screen.Dump();
+    EXPECT_EQ(screen.Contains("The Harbour Light BBS"), !c.accepted) << screen.Dump();
+    if (!c.accepted) EXPECT_GE(took, std::chrono::milliseconds(900)) << "the text stays a second";
+    // The caller's record goes back in every case.
+    EXPECT_EQ(ReadFile(ra() + "EXITINFO.BBS")[portix::exit_info::kWriteTime], 5);
+  }
+}
+
+TEST_F(DoorSessionTest, TerminationSignalDuringTheExitWaitHandsTheSessionBack) {
+  WriteConfig();
+  WritePickerConfigBytes("short");
+  for (int sig : {SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(sig);
+    WriteExitInfo();
+    DoorProcess door(Command(node()));
+    // Wait until the exit text is on the screen, then signal.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!ScreenFile(screenFile()).Contains("Could not read config file") &&
+           std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    door.Signal(sig);
+    DoorResult result = door.Wait(std::chrono::seconds(5));
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(ReadFile(ra() + "EXITINFO.BBS")[portix::exit_info::kWriteTime], 5);
+    fs::remove(screenFile());
+  }
+}
+
+TEST_F(DoorSessionTest, IoErrorInsideAnOpenedFileIsLoggedAsARunTimeError) {
+  WriteConfig();
+  WriteExitInfo();
+  WriteGoodPickerConfig();
+  // A directory opens for reading, but reading it fails.
+  fs::create_directory(ra() + "DORINFO1.DEF");
+  DoorResult result = RunDoor(Command(node()));
+  EXPECT_EQ(result.exitCode, 100) << result.err;
+  const std::string log = ReadFile(ra() + "RA.LOG");
+  EXPECT_NE(log.find("Runtime error 100 at "), std::string::npos) << log;
+  EXPECT_NE(log.find(" within door, back to the BBS.\r\n"), std::string::npos) << log;
+  EXPECT_EQ(ReadFile(ra() + "EXITINFO.BBS")[portix::exit_info::kWriteTime], 5);
+}
+
+}  // namespace
+}  // namespace e2e
