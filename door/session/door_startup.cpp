@@ -3,12 +3,15 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "door/language/language_file.h"
+#include "door/language/prompt_text.h"
 #include "door/output/plain_console.h"
 #include "door/session/bbs_config.h"
 #include "door/session/door_log.h"
 #include "door/session/door_session.h"
 #include "door/session/drop_files.h"
 #include "door/session/startup_message.h"
+#include "door/text/date_time.h"
 #include "door/text/local_screen_write.h"
 #include "door/text/paths.h"
 #include "platform/dos_file.h"
@@ -115,6 +118,11 @@ void DoorStartup() {
   ReadExitInfo();
   ReadDorInfo();
   FindUserOnRecord();
+  SetCallerDateFormatSource([] { return Session().exitInfo.dateFormat(); });
+
+  LoadLanguage();
+  s.shellOutNotice = "\r\n" + PromptText(72) + "\r\n";
+  s.shellBackNotice = "\r\n" + PromptText(73) + "\r\n";
 
   s.localMode = s.exitInfo.baudRate() == 0;
   // Until the caller's line is opened, the sysop's terminal is standard
@@ -135,6 +143,7 @@ void DoorExitHandler() {
       ReportRuntimeError(platform::ExitCode(), address->segment, address->offset);
     }
     std::cout.flush();
+    CloseLanguage();
     WriteExitInfo();
     RestorePlainConsole();
   }
