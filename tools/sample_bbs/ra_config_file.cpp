@@ -1,0 +1,86 @@
+#include "tools/sample_bbs/ra_config_file.h"
+
+#include <vector>
+
+#include "tools/sample_bbs/field_check.h"
+#include "tools/sample_bbs/record_file.h"
+
+namespace sample_bbs {
+
+namespace {
+inline constexpr std::size_t kPathMax = 60;
+}  // namespace
+
+portix::RaConfig BuildRaConfig(const SystemSpec& spec) {
+  namespace r = portix::ra_config;
+  portix::RaConfig config;
+  config.SetU16(r::kConfigVersion, kConfigVersion);
+  for (int weekday = 0; weekday < 7; ++weekday) {
+    // The sysop takes pages in the evening, and all day at the weekend.
+    bool weekend = weekday == 0 || weekday == 6;
+    config.SetText(r::kPageStart + 6 * weekday, 5, weekend ? "10:00" : "18:00");
+    config.SetText(r::kPageEnd + 6 * weekday, 5, "22:30");
+  }
+  config.SetText(r::kDisplayFileDir, kPathMax, spec.displayFileDir);
+  config.SetText(r::kMsgBasePath, kPathMax, spec.msgBasePath);
+  config.SetText(r::kSystemPath, kPathMax, spec.systemPath);
+  config.SetText(r::kBbsName, r::kBbsNameMax, spec.bbsName);
+  config.setLogFileName(spec.logFileName);
+  config.SetU8(r::kDirectVideo, 1);
+  config.SetU8(r::kSnowCheck, 0);
+  config.SetU8(r::kTextCommandsAllowed, 0);
+  config.SetU8(r::kStatusFg, 15);
+  config.SetU8(r::kStatusBg, 1);
+  config.SetU8(r::kChatMarkerFg, 14);
+  config.SetU8(r::kChatMarkerBg, 4);
+  config.SetU8(r::kMultiLine, spec.multiLine ? 1 : 0);
+  config.SetU8(r::kShortLogLines, 0);
+  config.SetU8(r::kSwapOnShell, 0);
+  config.SetText(r::kNodeFileDir, r::kNodeFileDirMax, spec.nodeFileDir);
+  return config;
+}
+
+WriteStatus WriteConfigRa(const std::filesystem::path& path, const SystemSpec& spec) {
+  namespace r = portix::ra_config;
+  for (const FieldCheck& check : {FieldCheck{"system path", spec.systemPath, kPathMax},
+                                  FieldCheck{"BBS name", spec.bbsName, r::kBbsNameMax},
+                                  FieldCheck{"log file name", spec.logFileName, kPathMax},
+                                  FieldCheck{"display file directory", spec.displayFileDir, kPathMax},
+                                  FieldCheck{"message base path", spec.msgBasePath, kPathMax},
+                                  FieldCheck{"node file directory", spec.nodeFileDir, r::kNodeFileDirMax}}) {
+    if (WriteStatus status = CheckFits(check); !status.ok()) return status;
+  }
+  return WriteRecord(path, BuildRaConfig(spec));
+}
+
+portix::ModemConfig BuildModemConfig() {
+  portix::ModemConfig modem;
+  modem.SetU8(portix::modem_config::kBreakOnPurge, 0);
+  modem.SetText(portix::modem_config::kErrorFreeTag, 15, "ARQ/V42BIS");
+  return modem;
+}
+
+WriteStatus WriteModemRa(const std::filesystem::path& path, const portix::ModemConfig& modem) {
+  return WriteRecord(path, modem);
+}
+
+portix::LimitsEntry BuildLimitsEntry(const LimitsSpec& spec) {
+  namespace l = portix::limits_entry;
+  portix::LimitsEntry entry;
+  entry.SetU16(l::kSecurity, spec.security);
+  entry.SetU16(l::kMinutesPerDay, spec.minutesPerDay);
+  for (std::size_t i = 0; i < spec.downloadLimits.size(); ++i) {
+    entry.SetU16(l::kDownloadLimits + 2 * i, spec.downloadLimits[i]);
+  }
+  entry.SetU16(l::kOtherSpeedLimit, spec.otherSpeedLimit);
+  entry.SetU16(l::kLocalLimit, spec.localLimit);
+  return entry;
+}
+
+WriteStatus WriteLimitsRa(const std::filesystem::path& path, std::span<const LimitsSpec> specs) {
+  std::vector<portix::LimitsEntry> entries;
+  for (const LimitsSpec& spec : specs) entries.push_back(BuildLimitsEntry(spec));
+  return WriteRecords<portix::LimitsEntry>(path, entries);
+}
+
+}  // namespace sample_bbs

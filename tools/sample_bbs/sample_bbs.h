@@ -1,0 +1,52 @@
+#pragma once
+// A complete small RemoteAccess 2.x system in a directory, ready for the door
+// to run against:
+//
+//   DIR/ra/     the system directory: CONFIG.RA, MODEM.RA, LIMITS.RA, the group
+//               and area files, LANGUAGE.RA and ENGLISH.RAL, USERON.BBS, RA.LOG
+//               once the door writes it; txtfiles/ and msgbase/ (empty); on a
+//               single-line system also the drop files EXITINFO.BBS and
+//               DORINFO1.DEF
+//   DIR/node1/  node 1's start directory with the drop files, on a multi-line
+//               system only
+//   DIR/door/   the door's own directory: ZONEPICK.CFG and ZONEPICK.ANS
+//
+// The BBS's files name these directories by absolute host path, so every
+// path must fit its 60-character field: DIR's absolute path may have at most
+// 45 characters.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tools/sample_bbs/write_status.h"
+
+namespace sample_bbs {
+
+struct SampleBbsOptions {
+  std::filesystem::path directory;  // made absolute; created when missing
+  std::string bbsName = "The Harbour Light BBS";
+  std::string callerName = "Ann Fletcher";
+  std::uint16_t baudRate = 0;  // 0: a local session
+  std::uint16_t security = 50;
+  bool ansi = true;
+  bool avatar = false;
+  std::uint8_t language = 1;
+  std::uint16_t timeLimit = 60;  // minutes left
+  bool multiLine = false;
+};
+
+struct SampleBbs {
+  std::filesystem::path systemDir;  // DIR/ra
+  std::filesystem::path doorDir;    // DIR/door
+  std::filesystem::path nodeDir;    // where the drop files lie: DIR/node1 or DIR/ra
+  std::vector<std::filesystem::path> files;  // every file written, in order
+};
+
+// Writes the system; existing files of the same names are replaced. Checks
+// every name and path against its field before writing anything.
+WriteStatus WriteSampleBbs(const SampleBbsOptions& options, SampleBbs& written);
+WriteStatus WriteSampleBbs(const SampleBbsOptions& options);
+
+}  // namespace sample_bbs
