@@ -30,7 +30,8 @@ class Clock {
   virtual std::uint32_t BiosTicks() = 0;
   // The local date and time.
   virtual DosDateTime Now() = 0;
-  // Milliseconds on a monotonic scale; what waits compute their deadlines from.
+  // Milliseconds on a monotonic scale, for measuring intervals. (The platform's
+  // own waits use the system's monotonic clock, so they end under a fake clock.)
   virtual std::int64_t MonotonicMs() = 0;
 };
 
@@ -39,28 +40,36 @@ Clock& CurrentClock();
 // Installs clock (not owned) as the current clock; nullptr restores the system clock.
 void SetCurrentClock(Clock* clock);
 
-// Whole ticks in a number of milliseconds, rounded up, as the kit's delays count.
+// Ticks in a number of milliseconds as the kit's delays count them: ticks of
+// 55 ms, rounded to the nearest ((ms + 27) / 55; 27 ms is 0 ticks, 28 ms 1).
 std::uint32_t MsToTicks(std::uint32_t ms);
 
-// BIOS ticks of a time of day.
+// BIOS ticks of a time of day (rounded down; the last ticks of a day, after
+// kTicksPerDay - 1, stay at kTicksPerDay - 1).
 std::uint32_t TicksAtTime(int hour, int minute, int second, int hundredths);
 
-// A clock that only moves when told. Ticks and the time of day move together.
+// A clock that only moves when told. Ticks, the time of day and the monotonic
+// milliseconds move together; time is kept in units of the PC timer's input
+// clock (1/1193180 s), so a tick is exactly 65536 units and AdvanceTicks(n)
+// moves BiosTicks by exactly n. Passing midnight moves the date on by a day and
+// starts the ticks again at 0.
 class FakeClock : public Clock {
  public:
   explicit FakeClock(DosDateTime start = DosDateTime{2026, 12, 22, 2, 12, 0, 0, 0});
   std::uint32_t BiosTicks() override;
-  DosDateTime Now() override { return now_; }
-  std::int64_t MonotonicMs() override { return monotonicMs_; }
+  DosDateTime Now() override;
+  std::int64_t MonotonicMs() override;
 
   void AdvanceTicks(std::uint32_t ticks);
   void AdvanceMs(std::int64_t ms);
+  // Sets date and time of day (the monotonic scale does not move).
   void Set(const DosDateTime& now);
 
  private:
-  DosDateTime now_;
-  std::int64_t msOfDay_ = 0;  // local time of day in ms
-  std::int64_t monotonicMs_ = 0;
+  void Advance(std::int64_t units);
+  DosDateTime date_;           // year, month, day and day of the week
+  std::int64_t unitsOfDay_ = 0;  // time since local midnight
+  std::int64_t monotonicUnits_ = 0;
 };
 
 }  // namespace platform

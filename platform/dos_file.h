@@ -1,10 +1,20 @@
 #pragma once
 // Files opened the DOS way: an access mode and a sharing mode.
 //
-// Sharing modes become advisory open-file-description locks (fcntl F_OFD_SETLK),
-// taken without waiting: DenyWrite takes a shared lock, DenyAll an exclusive lock,
-// DenyNone and Compatibility none. A lock that cannot be had makes the open fail,
-// as DOS does with SHARE loaded, so two nodes never read a half-written record.
+// Sharing modes become advisory open-file-description locks (fcntl F_OFD_SETLK)
+// on the whole file, taken without waiting: DenyWrite takes a shared lock,
+// DenyAll and DenyRead an exclusive lock, DenyNone and Compatibility none. A lock
+// that cannot be had makes the open fail, as DOS does with SHARE loaded, so two
+// nodes never read a half-written record. Opens without a lock are not stopped by
+// locks (only lock takers exclude each other).
+//
+// A shared lock needs a descriptor open for reading, an exclusive one a
+// descriptor open for writing. Read with DenyAll and Write with DenyWrite
+// therefore open the descriptor read/write when the file's permissions allow;
+// otherwise Read + DenyAll takes the shared lock (the strongest its descriptor
+// can hold) and Write + DenyWrite the exclusive one (the only one it can hold).
+// The access asked for is still what counts: Read on a file opened for Write
+// (and the reverse) is run-time error 5, whatever the descriptor allows.
 //
 // Once a file is open, an I/O error is not something the caller can work around:
 // Read, Write, Seek, Size, Sync and Close end the program through RunTimeError
@@ -19,6 +29,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace platform {
 
@@ -37,7 +48,8 @@ using Where = std::source_location;
 inline constexpr int kDiskReadError = 100;
 inline constexpr int kDiskWriteError = 101;
 inline constexpr int kFileNotOpen = 103;
-inline constexpr int kSeekError = 105;  // also reading past a short last record
+inline constexpr int kSeekError = 105;
+inline constexpr int kFileAccessDenied = 5;  // read of a write-only open and the reverse
 
 class DosFile {
  public:
@@ -77,9 +89,12 @@ class DosFile {
   bool TryClose();
 
  private:
-  explicit DosFile(int fd, std::string hostName) : fd_(fd), hostName_(std::move(hostName)) {}
+  DosFile(int fd, std::string hostName, FileAccess access)
+      : fd_(fd), hostName_(std::move(hostName)), access_(access) {}
+  int OpenFd(Where where) const;
   int fd_ = -1;
   std::string hostName_;
+  FileAccess access_ = FileAccess::Read;
 };
 
 // True when a file of that name exists (any attributes), after HostPath.

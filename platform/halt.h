@@ -2,24 +2,33 @@
 // Every end of the program goes through Halt.
 //
 // Halt runs the installed exit procedure exactly once, then the platform's own
-// finishing steps (the sysop's terminal is restored), and ends the process with
-// the exit code. A Halt called while the exit procedure runs ends the process at
-// once with its code (the procedure's remaining steps do not run), which is how
-// the exit handler gives up when it cannot write the caller's record.
+// finishing steps (the sysop's terminal is restored), flushes std::cout and stdio
+// and ends the process with the exit code (_exit: no static destructors, no
+// atexit handlers, so nothing runs after the steps). A Halt called while the exit
+// procedure runs ends the process at once with its code (the procedure's
+// remaining steps do not run, the finishing steps still do), which is how the exit
+// handler gives up when it cannot write the caller's record. A Halt inside a
+// finishing step goes on with the steps not yet run.
 //
 // A run-time error is a Halt with the error's code and a location. The location
-// stands in for the segment:offset of a DOS program: the segment is a 16-bit
-// checksum of the source file's base name, the offset the source line, so
-// "Runtime error 100 at 3F2A:0047" names file and line of the failing call.
+// stands in for the segment:offset of a DOS program: the segment is the CRC-16
+// (CCITT, initial value FFFFh) of the source file's base name, the offset the
+// source line, so "Runtime error 100 at 3F2A:0047" names file and line of the
+// failing call. After the finishing steps that text (with a final ".") also goes
+// to standard error, as the DOS run time printed it, unless the exit procedure
+// cleared the address with ClearErrorAddr.
 //
 // SIGTERM, SIGINT, SIGHUP and SIGQUIT do not end the process at once: they are
 // recorded, wake any wait (WakeFd), and the next CheckSignals halts with exit
-// code 0 so the exit procedure still hands the session back. SIGPIPE is ignored.
+// code 0 so the exit procedure still hands the session back. The handlers are
+// installed without SA_RESTART, so a blocking call returns EINTR. SIGPIPE is
+// ignored: a closed peer shows up as EPIPE from write.
 
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <source_location>
+#include <string_view>
 
 namespace platform {
 
@@ -33,7 +42,7 @@ using ExitProcedure = void (*)();
 void InstallExitProcedure(ExitProcedure procedure);
 
 // A step run after the exit procedure on every end (restoring terminals).
-// Steps run in reverse order of registration.
+// Steps run in reverse order of registration, each at most once.
 void AddFinalStep(std::function<void()> step);
 
 [[noreturn]] void Halt(int exitCode);
@@ -43,16 +52,27 @@ void AddFinalStep(std::function<void()> step);
 // address when it ends by a run-time error.
 int ExitCode();
 std::optional<ErrorAddress> ErrorAddr();
+// The exit procedure has reported the error itself; nothing goes to stderr.
+void ClearErrorAddr();
+
+// True from the start of a Halt to the end of the process. Termination signals
+// are no longer acted on then (see WakeFd).
+bool Halting();
 
 ErrorAddress AddressOf(const std::source_location& where);
+// The segment part: CRC-16/CCITT (polynomial 1021h, initial FFFFh) of a base name.
+std::uint16_t FileNameChecksum(std::string_view baseName);
 
 // Signal handling as described above. Install once at start.
 void InstallSignalHandlers();
 // Readable while a termination signal is pending; put it in every poll set.
+// -1 before InstallSignalHandlers and while halting, so that the waits of the
+// exit procedure are not woken over and over by the signal that ended the run.
 int WakeFd();
 // The pending termination signal (0 when none).
 int PendingSignal();
-// Halts with exit code 0 when a termination signal is pending.
+// Halts with exit code 0 when a termination signal is pending; does nothing
+// while halting.
 void CheckSignals();
 
 }  // namespace platform
