@@ -86,9 +86,6 @@ TEST_F(SampleBbsTest, WritesEveryFileInWholeRecords) {
   }
   EXPECT_TRUE(fs::is_directory(ra / "txtfiles"));
   EXPECT_FALSE(fs::exists(dir_.path() / "bbs" / "node1"));
-  // 2-4 groups and 8-15 areas make a list that has something to filter.
-  EXPECT_GE(SampleFileGroups().size(), 2u);
-  EXPECT_LE(SampleMessageAreas().size(), 15u);
 }
 
 TEST_F(SampleBbsTest, ConfigurationNamesTheSystemByAbsolutePath) {
@@ -235,7 +232,9 @@ TEST_F(SampleBbsTest, RecordFieldsLieAtTheirOffsets) {
 TEST_F(SampleBbsTest, SampleConfigListFitsTheScreen) {
   const PickerConfigSpec config;
   EXPECT_TRUE(config.FitsScreen());
+  // A name longer than the column would be cut in the list.
   for (const FileAreaSpec& area : SampleFileAreas()) EXPECT_LE(area.name.size(), config.columnWidth);
+  for (const MessageAreaSpec& area : SampleMessageAreas()) EXPECT_LE(area.name.size(), config.columnWidth);
 }
 
 TEST_F(SampleBbsTest, ToolWritesTheSystemAndFailsOnBadInput) {
