@@ -39,7 +39,8 @@ int main(int argc, char** argv) {
   std::cout << "\nsystem directory: " << written.systemDir.string() << "\n"
             << "drop files:       " << written.nodeDir.string() << "\n"
             << "door directory:   " << written.doorDir.string() << "\n"
-            << "run the door with: cd " << written.nodeDir.string() << " && RA=" << written.systemDir.string()
-            << " " << (written.doorDir / "zonepick").string() << "\n";
+            << "link the door into its directory and start it as the BBS does:\n"
+            << "  cd " << written.nodeDir.string() << " && RA=" << written.systemDir.string() << " "
+            << (written.doorDir / "zonepick").string() << "\n";
   return 0;
 }
