@@ -57,7 +57,7 @@ WriteStatus WriteSampleBbs(const SampleBbsOptions& options, SampleBbs& written) 
   fs::path root = fs::absolute(options.directory, error);
   if (error) return WriteStatus::Error("cannot resolve " + options.directory.string() + ": " + error.message());
   root = root.lexically_normal();
-  if (root.has_filename() == false) root = root.parent_path();  // drop a trailing separator
+  if (!root.has_filename()) root = root.parent_path();  // drop a trailing separator
 
   written = SampleBbs{};
   written.systemDir = root / "ra";
