@@ -1,0 +1,266 @@
+#include "platform/port.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <charconv>
+#include <cstring>
+
+#include "platform/halt.h"
+#include "platform/port_backends.h"
+
+namespace platform {
+
+namespace {
+
+// How long WaitDrained sleeps between looks while only the system's queue is
+// not yet empty (there is no event for that).
+constexpr int kDrainPollMs = 10;
+
+bool IsSocketFd(int fd) {
+  struct stat st {};
+  return fstat(fd, &st) == 0 && S_ISSOCK(st.st_mode);
+}
+
+bool IsHangUpError(int error) {
+  return error == EPIPE || error == EIO || error == ECONNRESET || error == ENOTCONN || error == EBADF ||
+         error == ESHUTDOWN || error == ENXIO;
+}
+
+std::optional<int> ParseFd(std::string_view text) {
+  int fd = -1;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), fd);
+  if (ec != std::errc() || end != text.data() + text.size() || fd < 0) return std::nullopt;
+  return fd;
+}
+
+}  // namespace
+
+Port::Port(int inFd, int outFd) : inFd_(inFd), outFd_(outFd), isSocket_(IsSocketFd(outFd)) {}
+
+Port::~Port() = default;
+
+void Port::Queue(std::span<const std::uint8_t> bytes) {
+  if (!carrier_ || bytes.empty()) return;
+  Encode(bytes);
+  while (carrier_ && transmit_.size() - transmitHead_ > kTransmitBufferSize) {
+    Push();
+    if (transmit_.size() - transmitHead_ <= kTransmitBufferSize) break;
+    if (!WaitWritable(-1)) break;
+  }
+}
+
+void Port::Encode(std::span<const std::uint8_t> bytes) { AppendTransmit(bytes); }
+void Port::Decode(std::span<const std::uint8_t> bytes) { AppendReceive(bytes); }
+
+void Port::AppendTransmit(std::span<const std::uint8_t> bytes) {
+  transmit_.insert(transmit_.end(), bytes.begin(), bytes.end());
+}
+
+void Port::AppendReceive(std::span<const std::uint8_t> bytes) {
+  receive_.insert(receive_.end(), bytes.begin(), bytes.end());
+}
+
+void Port::LoseCarrier() {
+  carrier_ = false;
+  transmit_.clear();
+  transmitHead_ = 0;
+}
+
+void Port::Push() {
+  while (carrier_ && transmitHead_ < transmit_.size()) {
+    const std::uint8_t* data = transmit_.data() + transmitHead_;
+    const std::size_t size = transmit_.size() - transmitHead_;
+    ssize_t written = isSocket_ ? send(outFd_, data, size, MSG_DONTWAIT | MSG_NOSIGNAL) : write(outFd_, data, size);
+    if (written > 0) {
+      transmitHead_ += static_cast<std::size_t>(written);
+      continue;
+    }
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+    // Nothing written and no reason to wait: the line is gone.
+    LoseCarrier();
+  }
+  if (transmitHead_ == transmit_.size()) {
+    transmit_.clear();
+    transmitHead_ = 0;
+  }
+}
+
+bool Port::WaitWritable(int timeoutMs) {
+  pollfd fds[3] = {{outFd_, POLLOUT, 0}, {inFd_, 0, 0}, {WakeFd(), POLLIN, 0}};
+  const nfds_t count = fds[2].fd >= 0 ? 3 : 2;
+  int ready = poll(fds, count, timeoutMs);
+  if (ready < 0) return errno == EINTR && PendingSignal() == 0;
+  if (count == 3 && (fds[2].revents & POLLIN)) return false;
+  if ((fds[0].revents & (POLLERR | POLLHUP | POLLNVAL)) || (fds[1].revents & (POLLHUP | POLLERR | POLLNVAL))) {
+    LoseCarrier();
+    return false;
+  }
+  return true;
+}
+
+void Port::ReadAvailable() {
+  std::uint8_t chunk[4096];
+  for (;;) {
+    ssize_t got = isSocket_ ? recv(inFd_, chunk, sizeof chunk, MSG_DONTWAIT) : read(inFd_, chunk, sizeof chunk);
+    if (got > 0) {
+      Decode(std::span<const std::uint8_t>(chunk, static_cast<std::size_t>(got)));
+      if (static_cast<std::size_t>(got) < sizeof chunk) return;
+      continue;
+    }
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+    if (got == 0 || IsHangUpError(errno)) LoseCarrier();
+    return;
+  }
+}
+
+std::optional<std::uint8_t> Port::Receive() {
+  if (receiveHead_ >= receive_.size()) return std::nullopt;
+  std::uint8_t ch = receive_[receiveHead_++];
+  if (receiveHead_ == receive_.size()) {
+    receive_.clear();
+    receiveHead_ = 0;
+  }
+  return ch;
+}
+
+std::optional<std::uint8_t> Port::ReceiveWait() {
+  for (;;) {
+    if (auto ch = Receive()) return ch;
+    Status();
+    if (auto ch = Receive()) return ch;
+    if (!carrier_) return std::nullopt;
+    pollfd fds[2] = {{inFd_, POLLIN, 0}, {WakeFd(), POLLIN, 0}};
+    const nfds_t count = fds[1].fd >= 0 ? 2 : 1;
+    if (poll(fds, count, -1) < 0 && errno != EINTR) return std::nullopt;
+    if (count == 2 && (fds[1].revents & POLLIN)) return std::nullopt;
+  }
+}
+
+PortStatusBits Port::Status() {
+  Push();
+  if (carrier_ && !closed_) {
+    pollfd fd{inFd_, POLLIN | POLLRDHUP, 0};
+    if (poll(&fd, 1, 0) > 0) {
+      if (fd.revents & POLLIN) {
+        ReadAvailable();
+        Push();  // answers the input asked for (telnet negotiation)
+      }
+      if (fd.revents & (POLLHUP | POLLERR | POLLNVAL)) LoseCarrier();
+      if ((fd.revents & POLLRDHUP) && !(fd.revents & POLLIN)) LoseCarrier();
+    }
+    if (carrier_) {
+      if (std::optional<bool> dcd = ModemCarrier()) {
+        if (!*dcd) LoseCarrier();
+      } else if (dtrLowered_) {
+        LoseCarrier();
+      }
+    }
+  }
+  PortStatusBits bits;
+  bits.carrier = carrier_;
+  bits.dataReady = receiveHead_ < receive_.size();
+  bits.transmitEmpty = transmitHead_ == transmit_.size() && (!carrier_ || SystemQueued() == 0);
+  return bits;
+}
+
+std::size_t Port::SystemQueued() {
+  // SIOCOUTQ for a socket (bytes the peer has not yet been sent or, for a local
+  // socket, has not yet read), TIOCOUTQ for a terminal; the same request.
+  int queued = 0;
+  if ((isSocket_ || isatty(outFd_)) && ioctl(outFd_, TIOCOUTQ, &queued) == 0 && queued > 0) {
+    return static_cast<std::size_t>(queued);
+  }
+  return 0;
+}
+
+void Port::WaitDrained() {
+  for (;;) {
+    PortStatusBits bits = Status();
+    if (!bits.carrier || bits.transmitEmpty) return;
+    if (PendingSignal() != 0) return;
+    if (transmitHead_ < transmit_.size()) {
+      if (!WaitWritable(-1)) return;
+    } else {
+      pollfd fds[2] = {{inFd_, 0, 0}, {WakeFd(), POLLIN, 0}};
+      const nfds_t count = fds[1].fd >= 0 ? 2 : 1;
+      poll(fds, count, kDrainPollMs);
+      if (count == 2 && (fds[1].revents & POLLIN)) return;
+    }
+  }
+}
+
+void Port::Purge() {
+  transmit_.clear();
+  transmitHead_ = 0;
+  PurgeSystem();
+}
+
+void Port::SetBreak(bool on) {
+  if (carrier_) SendBreakSignal(on);
+}
+
+void Port::SetDtr(bool on) {
+  if (on) {
+    dtrLowered_ = false;
+    RaiseDtr();
+    return;
+  }
+  dtrLowered_ = true;
+  LowerDtr();
+  // Without modem signals the line has no way to tell the caller is gone: a
+  // lowered DTR is the hang-up itself.
+  if (!ModemCarrier()) LoseCarrier();
+}
+
+void Port::Close() {
+  if (closed_) return;
+  closed_ = true;
+  RestoreLine();
+}
+
+std::unique_ptr<Port> OpenPort(std::string_view setting, int portIndex, std::string* error) {
+  // A write to a closed pipe or terminal must fail, not kill the door.
+  signal(SIGPIPE, SIG_IGN);
+  std::string ignored;
+  if (error == nullptr) error = &ignored;
+  if (setting.empty() || setting == "stdio") return OpenDescriptorPort(0, 1, error);
+  if (setting.starts_with("fd:") || setting.starts_with("telnet:")) {
+    const bool telnet = setting.starts_with("telnet:");
+    std::optional<int> fd = ParseFd(setting.substr(telnet ? 7 : 3));
+    if (!fd) {
+      *error = "PORTIX_PORT=" + std::string(setting) + ": not a descriptor number";
+      return nullptr;
+    }
+    return telnet ? OpenTelnetPort(*fd, error) : OpenDescriptorPort(*fd, *fd, error);
+  }
+  if (setting == "serial") {
+    if (portIndex < 0) {
+      *error = "no COM port named for the serial line";
+      return nullptr;
+    }
+    return OpenSerialPort("/dev/ttyS" + std::to_string(portIndex), error);
+  }
+  return OpenSerialPort(std::string(setting), error);
+}
+
+bool PortSettingUsesStandardStreams(std::string_view setting) {
+  if (setting.empty() || setting == "stdio") return true;
+  for (std::string_view prefix : {"fd:", "telnet:"}) {
+    if (setting.starts_with(prefix)) {
+      std::optional<int> fd = ParseFd(setting.substr(prefix.size()));
+      return fd && (*fd == 0 || *fd == 1);
+    }
+  }
+  return false;
+}
+
+}  // namespace platform

@@ -1,0 +1,137 @@
+#pragma once
+// The caller's line: what a DOS door reached through the serial driver the BBS
+// had loaded. One interface (send, receive, status with carrier, data-ready
+// and transmit-empty, DTR, purge, break, open with a presence check, close)
+// and the back ends chosen by the PORTIX_PORT setting:
+//
+//   stdio      the caller is on standard input and output (a terminal there is
+//              put in raw mode and restored at Close)
+//   fd:N       an inherited socket or terminal, raw
+//   telnet:N   an inherited socket speaking telnet (IAC doubled in output,
+//              negotiation taken out of the input, CR NUL and CR LF read as CR)
+//   serial     COM n as /dev/ttyS(n-1); any other text is a serial device path
+//
+// Sending never blocks on a dead line. Bytes wait in a transmit buffer of the
+// port's own and are written without waiting whenever the line takes them;
+// Send waits only while that buffer is full and the line is alive. Carrier is
+// kept as last seen: it is lost when a look at the line (Status) finds the
+// input hung up or at its end, when a write fails, when DTR is dropped on a
+// line without modem signals, or on a serial line when DCD drops. Receive and
+// the per-byte send path make no system call for the carrier.
+//
+// Waits (a full transmit buffer, WaitDrained, ReceiveWait) end early when a
+// termination signal is pending (WakeFd), so the program's halt can proceed.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+struct PortStatusBits {
+  bool carrier = false;        // the caller is connected
+  bool dataReady = false;      // a received byte is waiting
+  bool transmitEmpty = false;  // everything sent has left the door
+};
+
+// Bytes the transmit buffer holds before Send waits for the line.
+inline constexpr std::size_t kTransmitBufferSize = 16384;
+
+class Port {
+ public:
+  virtual ~Port();
+  Port(const Port&) = delete;
+  Port& operator=(const Port&) = delete;
+
+  // Queues bytes for the caller without writing them yet; dropped without
+  // carrier. Waits for the line only when the buffer is over its size.
+  void Queue(std::span<const std::uint8_t> bytes);
+  // Writes what is queued as far as the line takes it now, without waiting.
+  void Push();
+  // Queue and Push.
+  void Send(std::span<const std::uint8_t> bytes) {
+    Queue(bytes);
+    Push();
+  }
+
+  // A received byte, when one is waiting (taken in by an earlier Status or
+  // ReceiveWait); never makes a system call.
+  std::optional<std::uint8_t> Receive();
+  // Waits until a byte is received, carrier is gone or a termination signal is
+  // pending; then Receive.
+  std::optional<std::uint8_t> ReceiveWait();
+
+  // One look at the line: writes what is queued, takes in received bytes,
+  // notices a hang-up.
+  PortStatusBits Status();
+  // Carrier as last seen, without looking at the line.
+  bool Carrier() const { return carrier_; }
+
+  // Waits while carrier is present and the transmit buffer (the port's and the
+  // system's queue) is not empty.
+  void WaitDrained();
+  // Throws away output not yet written.
+  void Purge();
+  void SetBreak(bool on);
+  void SetDtr(bool on);
+
+  // The descriptor to poll for received bytes.
+  int InputFd() const { return inFd_; }
+
+  // Restores the line's modes; idempotent. The descriptors stay open: they
+  // belong to whoever started the door.
+  void Close();
+
+ protected:
+  Port(int inFd, int outFd);
+
+  // Back-end steps; the defaults suit a raw descriptor.
+  virtual void Encode(std::span<const std::uint8_t> bytes);  // append to the transmit buffer
+  virtual void Decode(std::span<const std::uint8_t> bytes);  // append to the receive buffer
+  virtual std::optional<bool> ModemCarrier() { return std::nullopt; }  // DCD when the line has it
+  virtual std::size_t SystemQueued();  // bytes written but not yet sent by the system
+  virtual void LowerDtr() {}
+  virtual void RaiseDtr() {}
+  virtual void SendBreakSignal(bool /*on*/) {}
+  virtual void PurgeSystem() {}
+  virtual void RestoreLine() {}
+
+  void AppendTransmit(std::span<const std::uint8_t> bytes);
+  void AppendReceive(std::span<const std::uint8_t> bytes);
+  void LoseCarrier();
+  bool IsSocket() const { return isSocket_; }
+  int OutputFd() const { return outFd_; }
+  bool DtrLowered() const { return dtrLowered_; }
+
+ private:
+  void ReadAvailable();
+  // Waits for room on the line; false when it will not come (hang-up, signal).
+  bool WaitWritable(int timeoutMs);
+
+  int inFd_;
+  int outFd_;
+  bool isSocket_ = false;
+  bool carrier_ = true;
+  bool dtrLowered_ = false;
+  bool closed_ = false;
+  std::vector<std::uint8_t> transmit_;
+  std::size_t transmitHead_ = 0;
+  std::vector<std::uint8_t> receive_;
+  std::size_t receiveHead_ = 0;
+};
+
+// Opens the line named by setting (PORTIX_PORT; empty means "stdio"). portIndex
+// is the port number of the serial driver (0 for COM1), used by "serial".
+// Empty result, with the reason in *error, when there is no such line.
+std::unique_ptr<Port> OpenPort(std::string_view setting, int portIndex, std::string* error);
+
+// The descriptors a setting puts the caller on, as far as the text tells
+// (stdio: 0 and 1; fd:N and telnet:N: N), without opening anything.
+bool PortSettingUsesStandardStreams(std::string_view setting);
+
+}  // namespace platform

@@ -1,0 +1,273 @@
+#include "platform/port.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/socket.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace platform {
+namespace {
+
+using namespace std::string_literals;
+
+std::span<const std::uint8_t> Bytes(std::string_view text) {
+  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+// Everything readable on fd now, waiting up to 2 s for the first byte.
+std::string ReadSome(int fd) {
+  std::string got;
+  pollfd p{fd, POLLIN, 0};
+  int timeout = 2000;
+  while (poll(&p, 1, timeout) > 0 && (p.revents & POLLIN)) {
+    char buffer[4096];
+    ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n <= 0) break;
+    got.append(buffer, static_cast<std::size_t>(n));
+    timeout = 50;
+  }
+  return got;
+}
+
+void WriteAll(int fd, std::string_view text) { ASSERT_EQ(write(fd, text.data(), text.size()), ssize_t(text.size())); }
+
+// Takes in what the caller sent (one look at the line) and returns it.
+std::string Received(Port& port) {
+  std::string got;
+  for (int tries = 0; tries < 100 && got.empty(); ++tries) {
+    pollfd p{port.InputFd(), POLLIN, 0};
+    poll(&p, 1, 20);
+    port.Status();
+    while (auto ch = port.Receive()) got += static_cast<char>(*ch);
+  }
+  return got;
+}
+
+class SocketPairTest : public testing::Test {
+ protected:
+  void SetUp() override { ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, fds_), 0); }
+  void TearDown() override {
+    for (int fd : fds_) {
+      if (fd >= 0) close(fd);
+    }
+  }
+  std::unique_ptr<Port> Open(const std::string& kind) {
+    std::string error;
+    auto port = OpenPort(kind + ":" + std::to_string(fds_[0]), 0, &error);
+    EXPECT_TRUE(port) << error;
+    return port;
+  }
+  void HangUp() {
+    close(fds_[1]);
+    fds_[1] = -1;
+  }
+  int door() const { return fds_[0]; }
+  int caller() const { return fds_[1]; }
+
+ private:
+  int fds_[2] = {-1, -1};
+};
+
+TEST_F(SocketPairTest, RawDescriptorCarriesBytesBothWaysUnchanged) {
+  auto port = Open("fd");
+  ASSERT_TRUE(port);
+  const std::string everyByte = [] {
+    std::string all;
+    for (int i = 0; i < 256; ++i) all += static_cast<char>(i);
+    return all;
+  }();
+  port->Send(Bytes(everyByte));
+  EXPECT_EQ(ReadSome(caller()), everyByte);
+
+  WriteAll(caller(), "\r\n\xFF\0x"s);
+  EXPECT_EQ(Received(*port), "\r\n\xFF\0x"s);
+  PortStatusBits bits = port->Status();
+  EXPECT_TRUE(bits.carrier);
+  EXPECT_FALSE(bits.dataReady);
+  EXPECT_TRUE(bits.transmitEmpty);
+}
+
+TEST_F(SocketPairTest, HangUpIsSeenByStatusAndLaterOutputIsDropped) {
+  auto port = Open("fd");
+  ASSERT_TRUE(port);
+  WriteAll(caller(), "bye");
+  HangUp();
+  // Bytes that arrived before the hang-up can still be read.
+  EXPECT_EQ(Received(*port), "bye");
+  EXPECT_FALSE(port->Status().carrier);
+  EXPECT_FALSE(port->Carrier());
+  // A megabyte to a dead line returns without waiting for anything.
+  const std::string big(1 << 20, 'x');
+  port->Send(Bytes(big));
+  port->WaitDrained();
+  EXPECT_TRUE(port->Status().transmitEmpty);
+}
+
+TEST_F(SocketPairTest, FailedWriteLosesCarrierWithoutALookAtTheLine) {
+  auto port = Open("fd");
+  ASSERT_TRUE(port);
+  HangUp();
+  EXPECT_TRUE(port->Carrier());  // not yet looked at
+  port->Send(Bytes("hello"));
+  EXPECT_FALSE(port->Carrier());
+}
+
+TEST_F(SocketPairTest, WaitDrainedWaitsForTheCallerToTakeTheBytesOrHangUp) {
+  auto port = Open("fd");
+  ASSERT_TRUE(port);
+  const std::string text(4000, 'a');
+  port->Send(Bytes(text));
+  // Written to the socket, but the caller has not read it yet.
+  EXPECT_FALSE(port->Status().transmitEmpty);
+  std::string got;
+  while (got.size() < text.size()) got += ReadSome(caller());
+  port->WaitDrained();
+  EXPECT_TRUE(port->Status().transmitEmpty);
+
+  port->Send(Bytes(text));
+  HangUp();
+  port->WaitDrained();  // returns: carrier is gone
+  EXPECT_FALSE(port->Carrier());
+}
+
+TEST_F(SocketPairTest, DroppingDtrHangsUpTheSocket) {
+  auto port = Open("fd");
+  ASSERT_TRUE(port);
+  port->SetDtr(false);
+  EXPECT_FALSE(port->Status().carrier);
+  char byte;
+  EXPECT_EQ(read(caller(), &byte, 1), 0);  // the caller sees the line close
+}
+
+TEST_F(SocketPairTest, PurgeThrowsAwayWhatIsStillQueued) {
+  auto port = Open("fd");
+  ASSERT_TRUE(port);
+  port->Queue(Bytes("never sent"));
+  port->Purge();
+  port->Send(Bytes("sent"));
+  EXPECT_EQ(ReadSome(caller()), "sent");
+}
+
+TEST_F(SocketPairTest, TelnetNegotiatesAtOpenAndDoublesIacInOutput) {
+  auto port = Open("telnet");
+  ASSERT_TRUE(port);
+  // IAC WILL ECHO, IAC WILL SGA, IAC WILL BINARY, IAC DO BINARY.
+  EXPECT_EQ(ReadSome(caller()), "\xFF\xFB\x01\xFF\xFB\x03\xFF\xFB\0\xFF\xFD\0"s);
+  port->Send(Bytes("a\xFF" "b\r\n"));
+  EXPECT_EQ(ReadSome(caller()), "a\xFF\xFF" "b\r\n");
+}
+
+TEST_F(SocketPairTest, TelnetInputLosesCommandsAndReadsLineEndsAsCr) {
+  auto port = Open("telnet");
+  ASSERT_TRUE(port);
+  ReadSome(caller());
+  struct Case {
+    std::string sent, received;
+  } cases[] = {
+      {"abc", "abc"},
+      {"x\r\0y"s, "x\ry"},
+      {"x\r\ny", "x\ry"},
+      {"\xFF\xFF", "\xFF"},                           // a doubled IAC is one 255
+      {"a\xFF\xF4" "b\xFF\xFD\x18" "c", "abc"},        // IAC IP, IAC DO TTYPE
+      {"\xFF\xFA\x18\0xterm\xFF\xF0" "d"s, "d"},    // a subnegotiation
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.sent));
+    WriteAll(caller(), c.sent);
+    EXPECT_EQ(Received(*port), c.received);
+  }
+  // A CR at the end of one read and NUL at the start of the next.
+  WriteAll(caller(), "e\r");
+  EXPECT_EQ(Received(*port), "e\r");
+  WriteAll(caller(), "\0f"s);
+  EXPECT_EQ(Received(*port), "f");
+}
+
+TEST_F(SocketPairTest, TelnetAnswersTheCallersOptionRequests) {
+  auto port = Open("telnet");
+  ASSERT_TRUE(port);
+  ReadSome(caller());
+  // The caller agrees to binary and asks for a terminal type we do not offer.
+  WriteAll(caller(), "\xFF\xFD\0\xFF\xFB\0\xFF\xFD\x18"s);
+  port->Status();
+  EXPECT_EQ(ReadSome(caller()), "\xFF\xFC\x18");  // WONT TTYPE
+}
+
+TEST(PortTest, TerminalIsRawDuringTheSessionAndRestoredAtClose) {
+  int master = -1, slave = -1;
+  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  termios before{};
+  tcgetattr(slave, &before);
+  ASSERT_TRUE(before.c_lflag & ICANON);
+  std::string error;
+  auto port = OpenPort("fd:" + std::to_string(slave), 0, &error);
+  ASSERT_TRUE(port) << error;
+  termios during{};
+  tcgetattr(slave, &during);
+  EXPECT_FALSE(during.c_lflag & (ICANON | ECHO));
+  EXPECT_FALSE(during.c_oflag & OPOST);  // a line feed is not made CR LF
+
+  port->Send(Bytes("one\ntwo"));
+  EXPECT_EQ(ReadSome(master), "one\ntwo");
+  WriteAll(master, "k");
+  EXPECT_EQ(Received(*port), "k");
+
+  port->Close();
+  termios after{};
+  tcgetattr(slave, &after);
+  EXPECT_EQ(after.c_lflag, before.c_lflag);
+  EXPECT_EQ(after.c_oflag, before.c_oflag);
+  EXPECT_FALSE(fcntl(slave, F_GETFL) & O_NONBLOCK);
+  close(master);
+  close(slave);
+}
+
+TEST(PortTest, DevicePathOpensASerialLineAndSeesItsHangUp) {
+  int master = -1, slave = -1;
+  char name[256];
+  ASSERT_EQ(openpty(&master, &slave, name, nullptr, nullptr), 0);
+  std::string error;
+  auto port = OpenPort(name, 0, &error);
+  ASSERT_TRUE(port) << error;
+  port->Send(Bytes("ATZ\r"));
+  EXPECT_EQ(ReadSome(master), "ATZ\r");
+  EXPECT_TRUE(port->Status().carrier);
+  close(slave);
+  close(master);
+  EXPECT_FALSE(port->Status().carrier);
+}
+
+TEST(PortTest, SettingsThatNameNoLineAreRefused) {
+  int pipeFds[2];
+  ASSERT_EQ(pipe(pipeFds), 0);
+  const std::string cases[] = {
+      "fd:", "fd:x1", "telnet:-3", "fd:987", "/nonexistent/ttyS0", "/dev/null", "telnet:" + std::to_string(pipeFds[0]),
+  };
+  for (const std::string& setting : cases) {
+    std::string error;
+    EXPECT_FALSE(OpenPort(setting, 0, &error)) << setting;
+    EXPECT_FALSE(error.empty()) << setting;
+  }
+  close(pipeFds[0]);
+  close(pipeFds[1]);
+}
+
+TEST(PortTest, StandardStreamSettings) {
+  EXPECT_TRUE(PortSettingUsesStandardStreams(""));
+  EXPECT_TRUE(PortSettingUsesStandardStreams("stdio"));
+  EXPECT_TRUE(PortSettingUsesStandardStreams("fd:0"));
+  EXPECT_TRUE(PortSettingUsesStandardStreams("telnet:1"));
+  EXPECT_FALSE(PortSettingUsesStandardStreams("fd:3"));
+  EXPECT_FALSE(PortSettingUsesStandardStreams("serial"));
+  EXPECT_FALSE(PortSettingUsesStandardStreams("/dev/ttyS1"));
+}
+
+}  // namespace
+}  // namespace platform
