@@ -1,16 +1,19 @@
 #pragma once
 // The local text console over video memory, the way the BIOS and the run time's
 // console writer drive a PC screen: a text window, a cursor inside it and the
-// attribute of new text. Coordinates are 1-based screen columns and rows; the
-// window always starts at column 1, row 1 unless LocalSetWindow says otherwise.
+// attribute of new text. Coordinates are 1-based screen columns and rows (also
+// for LocalGoto inside a smaller window); the window is the whole screen unless
+// LocalSetWindow says otherwise.
 //
 // LocalWrite: 7 sounds the beeper (a BEL to the sysop's terminal); 8 moves one
 // column left, not past the window's left edge, erasing nothing; 13 goes to the
 // window's first column; 10 goes one row down, scrolling the window up (new
 // bottom line blank in the current attribute) below its last row. Any other code
-// is put at the cursor and the cursor moves right; a character put in the last
-// column sends the cursor at once to the first column of the next row,
-// scrolling as for 10 (writing the window's last cell scrolls it).
+// is put at the cursor and the cursor moves right; a character put in the
+// window's last column (80 for the whole-width windows the kit uses) sends the
+// cursor at once to the first column of the next row, scrolling as for 10
+// (writing the window's last cell scrolls it). Clearing, inserting, deleting
+// and scrolling touch only the window's columns.
 
 #include <cstdint>
 #include <string_view>
@@ -36,9 +39,15 @@ void LocalWriteText(std::string_view text);
 // Moves the cursor; a position outside the window is ignored.
 void LocalGoto(int column, int row);
 CursorPosition LocalCursor();
+// Blanks the window in the current attribute; cursor to its top-left corner.
 void LocalClearWindow();
+// Blanks from the cursor to the window's right edge; the cursor stays.
 void LocalClearEol();
+// The rows from the cursor's down to the window's last move one down (the last
+// is lost); the cursor's row becomes blank. The cursor stays.
 void LocalInsertLine();
+// The cursor's row is removed, the rows below move up, the window's last row
+// becomes blank. The cursor stays.
 void LocalDeleteLine();
 // Ignored unless 1 <= left <= right <= 80 and 1 <= top <= bottom <= 25; puts the
 // cursor at the window's top-left corner.

@@ -4,6 +4,9 @@
 //
 // With PORTIX_VIDEO set, the memory is a shared mapping of that file (created or
 // grown to 4000 bytes), so a monitor or a test can read the sysop's screen live.
+// Like a PC's screen, it starts with what was there: an existing file keeps its
+// cells; private memory, a new file and the grown part of a short one start as
+// blanks (32) in attribute 7.
 
 #include <cstddef>
 #include <cstdint>
@@ -32,7 +35,8 @@ class VideoMemory {
     return static_cast<std::size_t>(row) * kScreenColumns * 2 + static_cast<std::size_t>(column) * 2;
   }
 
-  // The process's screen: mapped from PORTIX_VIDEO on first use, else private memory.
+  // The process's screen: mapped from PORTIX_VIDEO on first use, else private
+  // memory (also when the file cannot be mapped).
   static VideoMemory& Screen();
 
   explicit VideoMemory(std::uint8_t* bytes) : bytes_(bytes) {}
@@ -40,5 +44,9 @@ class VideoMemory {
  private:
   std::uint8_t* bytes_;
 };
+
+// Maps path as screen memory as described above; the mapping lasts until the
+// process ends. Null when the file cannot be opened or mapped.
+std::uint8_t* MapVideoFile(const char* path);
 
 }  // namespace platform

@@ -1,0 +1,58 @@
+#include "platform/video_memory.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+namespace platform {
+namespace {
+
+// Cells [from / 2, to / 2) become blanks in attribute 7; from and to are even.
+void FillBlanks(std::uint8_t* bytes, std::size_t from, std::size_t to) {
+  for (std::size_t i = from; i + 1 < to; i += 2) {
+    bytes[i] = ' ';
+    bytes[i + 1] = 7;
+  }
+}
+
+std::uint8_t* PrivateScreen() {
+  static std::uint8_t bytes[kScreenBytes];
+  FillBlanks(bytes, 0, kScreenBytes);
+  return bytes;
+}
+
+}  // namespace
+
+std::uint8_t* MapVideoFile(const char* path) {
+  const int fd = open(path, O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) return nullptr;
+  struct stat info;
+  std::uint8_t* bytes = nullptr;
+  if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+    const auto size = static_cast<std::size_t>(info.st_size);
+    if (size >= kScreenBytes || ftruncate(fd, kScreenBytes) == 0) {
+      void* map = mmap(nullptr, kScreenBytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+      if (map != MAP_FAILED) {
+        bytes = static_cast<std::uint8_t*>(map);
+        // Cells an odd-sized file cut in half start over as blanks.
+        if (size < kScreenBytes) FillBlanks(bytes, size - size % 2, kScreenBytes);
+      }
+    }
+  }
+  close(fd);  // the mapping stays
+  return bytes;
+}
+
+VideoMemory& VideoMemory::Screen() {
+  static VideoMemory screen([] {
+    const char* path = std::getenv("PORTIX_VIDEO");
+    std::uint8_t* mapped = (path != nullptr && *path != '\0') ? MapVideoFile(path) : nullptr;
+    return mapped != nullptr ? mapped : PrivateScreen();
+  }());
+  return screen;
+}
+
+}  // namespace platform

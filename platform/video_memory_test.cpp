@@ -1,0 +1,115 @@
+#include "platform/video_memory.h"
+
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+class VideoMemoryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("video_memory_test_" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    path = (dir / "screen").string();
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  std::string FileBytes() const {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+  }
+  static void Unmap(std::uint8_t* bytes) { munmap(bytes, kScreenBytes); }
+  fs::path dir;
+  std::string path;
+};
+
+TEST_F(VideoMemoryTest, NewFileStartsBlankAndSharesWrites) {
+  std::uint8_t* bytes = MapVideoFile(path.c_str());
+  ASSERT_NE(bytes, nullptr);
+  VideoMemory screen(bytes);
+  EXPECT_EQ(screen.Char(0, 0), ' ');
+  EXPECT_EQ(screen.Attr(79, 24), 7);
+  screen.Put(79, 24, 'Z', 0x1E);  // the last cell: offset 24 * 160 + 79 * 2
+  screen.Put(3, 1, 'A', 0x07);
+  const std::string file = FileBytes();  // seen by another reader at once
+  ASSERT_EQ(file.size(), kScreenBytes);
+  EXPECT_EQ(file[3998], 'Z');
+  EXPECT_EQ(file[3999], 0x1E);
+  EXPECT_EQ(file[160 + 6], 'A');
+  Unmap(bytes);
+}
+
+TEST_F(VideoMemoryTest, ExistingFileKeepsItsCells) {
+  std::string cells(kScreenBytes, '\x4F');
+  std::ofstream(path, std::ios::binary) << cells;
+  std::uint8_t* bytes = MapVideoFile(path.c_str());
+  ASSERT_NE(bytes, nullptr);
+  EXPECT_EQ(VideoMemory(bytes).Char(40, 12), 0x4F);
+  Unmap(bytes);
+}
+
+TEST_F(VideoMemoryTest, ShortFileIsGrownWithBlanks) {
+  std::ofstream(path, std::ios::binary) << "AaBbC";  // two cells and half of one
+  std::uint8_t* bytes = MapVideoFile(path.c_str());
+  ASSERT_NE(bytes, nullptr);
+  VideoMemory screen(bytes);
+  EXPECT_EQ(screen.Char(1, 0), 'B');
+  EXPECT_EQ(screen.Attr(1, 0), 'b');
+  EXPECT_EQ(screen.Char(2, 0), ' ');
+  EXPECT_EQ(screen.Attr(2, 0), 7);
+  EXPECT_EQ(screen.Attr(79, 24), 7);
+  EXPECT_EQ(fs::file_size(path), kScreenBytes);
+  Unmap(bytes);
+}
+
+TEST_F(VideoMemoryTest, UnusableFileGivesNothing) {
+  EXPECT_EQ(MapVideoFile(dir.c_str()), nullptr);                          // a directory
+  EXPECT_EQ(MapVideoFile((dir / "no" / "such").c_str()), nullptr);  // no such directory
+}
+
+// Run by ScreenIsTheFileOfPortixVideo in a fresh process of this binary, where
+// Screen() has not been used yet.
+TEST(VideoMemoryChild, WriteTopLeftCell) {
+  if (std::getenv("VIDEO_MEMORY_TEST_CHILD") == nullptr) GTEST_SKIP() << "run by another test";
+  VideoMemory::Screen().Put(0, 0, 'Q', 0x70);
+}
+
+TEST_F(VideoMemoryTest, ScreenIsTheFileOfPortixVideo) {
+  std::ofstream(path, std::ios::binary) << std::string(kScreenBytes, 'x');
+  const std::string video = "PORTIX_VIDEO=" + path;
+  char childFlag[] = "VIDEO_MEMORY_TEST_CHILD=1";
+  char filter[] = "--gtest_filter=VideoMemoryChild.*";
+  char self[] = "/proc/self/exe";
+  char* argv[] = {self, filter, nullptr};
+  char* envp[] = {const_cast<char*>(video.c_str()), childFlag, nullptr};
+  pid_t child;
+  ASSERT_EQ(posix_spawn(&child, "/proc/self/exe", nullptr, nullptr, argv, envp), 0);
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  const std::string file = FileBytes();
+  EXPECT_EQ(file.substr(0, 3), "Qpx");
+}
+
+TEST(VideoMemoryLayout, CellOffsets) {
+  EXPECT_EQ(VideoMemory::Offset(0, 0), 0u);
+  EXPECT_EQ(VideoMemory::Offset(1, 0), 2u);
+  EXPECT_EQ(VideoMemory::Offset(0, 1), 160u);
+  EXPECT_EQ(VideoMemory::Offset(79, 24), kScreenBytes - 2);
+}
+
+}  // namespace
+}  // namespace platform
