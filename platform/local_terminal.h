@@ -4,11 +4,18 @@
 // Chosen by PORTIX_LOCAL: "none", "tty" (the controlling terminal /dev/tty) or a
 // terminal device path. Unset, it is standard input/output when they are a
 // terminal and not the caller's line (the program says so with
-// SetStdioIsCallerLine before the terminal is first needed); otherwise none.
-// An opened terminal is put in raw mode and restored on every end (a final step
-// of Halt). With PORTIX_KEYS set, the bytes of that FIFO are local key input
-// too, in the same terminal encoding.
-
+// SetStdioIsCallerLine before the terminal is first needed); otherwise none. A
+// name that cannot be opened means none. An opened terminal is put in raw mode
+// (no echo, no line editing, no signal keys, no CR/NL translation either way:
+// Ctrl+C is a key like any other) with automatic margins off, and restored on
+// every end (a final step of Halt). With PORTIX_KEYS set, the bytes of that FIFO
+// are local key input too, in the same terminal encoding; a write end is kept
+// open inside the process so the FIFO never reads as ended when a writer leaves.
+//
+// The terminal is opened on first need (OpenLocalTerminal, RefreshLocalScreen,
+// a key read or wait). CloseLocalTerminal gives it back (in cooked mode, as for a
+// sysop's shell); the next need opens it again and redraws the whole screen,
+// except once the program is halting.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -23,7 +30,7 @@ void SetStdioIsCallerLine(bool isCaller);
 void OpenLocalTerminal();
 bool LocalTerminalPresent();
 
-// Draws what changed in video memory and the console cursor.
+// Draws what changed in video memory and the console cursor, in one write.
 void RefreshLocalScreen();
 
 // File descriptors to poll for local key bytes (terminal, PORTIX_KEYS FIFO);
@@ -41,7 +48,8 @@ bool WaitLocalKey(int timeoutMs);
 // Sends a bell to the sysop's terminal.
 void LocalBeep();
 
-// Restores the terminal's mode and shows the cursor below the picture.
+// Restores the terminal's mode and shows the cursor below the picture; closes
+// what OpenLocalTerminal opened (standard input/output stay open).
 void CloseLocalTerminal();
 
 }  // namespace platform

@@ -4,8 +4,10 @@
 // picture it last sent and sends only the cells that changed, so a refresh
 // after every output call costs little; nothing is drawn per character.
 //
-// The output is plain ANSI/ECMA-48 (CUP, SGR with 30-37/90-97 and 40-47), which
-// every terminal a sysop uses today understands.
+// The output is plain ANSI/ECMA-48 (CUP, ED, SGR with 30-37/90-97, 40-47 and 5
+// for blink; cursor hidden while cells are drawn), which every terminal a sysop
+// uses today understands. After column 80 the position is always set again, so
+// terminals that wrap and ones that do not show the same picture.
 
 #include <cstdint>
 #include <string>
@@ -27,10 +29,11 @@ class ScreenRenderer {
   std::uint8_t drawn_[kScreenBytes] = {};
   bool drawnValid_ = false;
   CursorPosition drawnCursor_{0, 0};
+  int drawnAttr_ = -1;  // the terminal's colours after the last Render; -1 unknown
 };
 
 // UTF-8 for a code page 437 character; control codes 1..31 and 127 as the PC's
-// glyphs (smileys, arrows ...), 0 as a blank.
+// glyphs (smileys, arrows ...), 0 as a blank, 255 as a no-break space.
 const char* Cp437ToUtf8(std::uint8_t ch);
 
 }  // namespace platform
