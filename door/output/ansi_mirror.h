@@ -1,0 +1,27 @@
+#pragma once
+// The local mirror's last stage: draws every character the caller was sent on
+// the local screen, performing ANSI escape sequences instead of showing them.
+//
+// Handled, after ESC and an optional "[": H and f (position), A B C D (moves
+// that leave the window are ignored), J with 2 (clear the window; the cursor
+// goes home, as on BBS terminals), K, L and M (insert and delete lines), m
+// (colours; remoteAttr follows, since the caller's terminal got the same
+// sequence), s and u (save and restore the cursor). Every other final byte
+// ends the sequence and does nothing. The characters of a sequence are never
+// drawn. A parameter that would pass 255 ends the sequence at that digit;
+// parameters past the 100th are ignored. Without "[" the parameters of the
+// previous sequence are still in place.
+//
+// In AVATAR insert mode a drawn character first pushes the rest of its line
+// one cell to the right.
+
+#include <cstdint>
+
+namespace portix {
+
+void AnsiMirror(std::uint8_t ch);
+
+// Forgets a sequence in progress and the saved cursor (tests).
+void ResetAnsiMirror();
+
+}  // namespace portix

@@ -1,0 +1,166 @@
+#include "door/output/ansi_mirror.h"
+
+#include <gtest/gtest.h>
+
+#include "door/output/output_testing.h"
+#include "door/output/terminal_state.h"
+
+namespace portix {
+namespace {
+
+using testing::OutputTest;
+
+class AnsiMirrorTest : public OutputTest {};
+
+struct CursorCase {
+  const char* text;
+  int startColumn, startRow;
+  int column, row;
+};
+
+TEST_F(AnsiMirrorTest, CursorSequencesMoveTheLocalCursorInsideTheWindow) {
+  const CursorCase cases[] = {
+      {"\x1B[5;10H", 1, 1, 10, 5},
+      {"\x1B[H", 30, 12, 1, 1},
+      {"\x1B[;5H", 30, 12, 5, 1},
+      {"\x1B[7f", 30, 12, 1, 7},
+      {"\x1B[3A", 10, 2, 10, 2},    // would leave the screen
+      {"\x1B[3A", 10, 5, 10, 2},
+      {"\x1B[A", 10, 5, 10, 4},     // no parameter: one
+      {"\x1B[3B", 10, 25, 10, 25},  // outside the window
+      {"\x1B[255B", 10, 1, 10, 1},
+      {"\x1B[4C", 76, 3, 80, 3},
+      {"\x1B[5C", 76, 3, 76, 3},
+      {"\x1B[9D", 10, 3, 1, 3},
+      {"\x1B[10D", 10, 3, 10, 3},
+      {"\x1B[200;200H", 4, 4, 4, 4},
+  };
+  for (const CursorCase& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.text));
+    Goto(c.startColumn, c.startRow);
+    Write(c.text);
+    EXPECT_EQ(Cursor().column, c.column);
+    EXPECT_EQ(Cursor().row, c.row);
+    EXPECT_EQ(Row(c.row), "");  // nothing of the sequence is drawn
+  }
+}
+
+TEST_F(AnsiMirrorTest, SequencesReachTheCallerUnchanged) {
+  Write("\x1B[2J\x1B[1;33;44mHi\x1B[0m");
+  EXPECT_EQ(Sent(), "\x1B[2J\x1B[1;33;44mHi\x1B[0m");
+}
+
+struct ColourCase {
+  std::uint8_t before;
+  const char* text;
+  std::uint8_t after;
+};
+
+TEST_F(AnsiMirrorTest, ColourParametersChangeCurrentAndRemoteAttr) {
+  const ColourCase cases[] = {
+      {0x9C, "\x1B[0m", 0x07},   {0x07, "\x1B[1m", 0x0F},    {0x0F, "\x1B[2m", 0x07},
+      {0x9C, "\x1B[4m", 0x11},   {0x07, "\x1B[5m", 0x87},    {0x9C, "\x1B[7m", 0x70},
+      {0x9C, "\x1B[8m", 0x00},   {0x1F, "\x1B[22m", 0x17},   {0x9C, "\x1B[24m", 0x17},
+      {0x9C, "\x1B[27m", 0x07},  {0x8F, "\x1B[31m", 0x8C},   {0x08, "\x1B[36m", 0x0B},
+      {0x8F, "\x1B[41m", 0xCF},  {0x07, "\x1B[46m", 0x37},   {0x07, "\x1B[m", 0x07},
+      {0x07, "\x1B[0;1;33;44m", 0x1E},                       {0x1E, "\x1B[5m", 0x9E},
+      {0x07, "\x1B[99;3m", 0x07},  // unknown parameters change nothing
+  };
+  for (const ColourCase& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.text));
+    SetCurrentAttr(c.before);
+    SetRemoteAttr(c.before);
+    Write(c.text);
+    EXPECT_EQ(CurrentAttr(), c.after);
+    EXPECT_EQ(RemoteAttr(), c.after);
+  }
+}
+
+TEST_F(AnsiMirrorTest, BlinkOffTakesTheCallersForegroundFromBeforeTheSequence) {
+  SetCurrentAttr(0x1E);
+  SetRemoteAttr(0x0C);
+  Write("\x1B[25m");
+  EXPECT_EQ(CurrentAttr(), 0x1C);
+  EXPECT_EQ(RemoteAttr(), 0x1C);
+}
+
+TEST_F(AnsiMirrorTest, TextIsDrawnInTheColourTheSequencesSet) {
+  Write("\x1B[1;31mR\x1B[0;44mB");
+  EXPECT_EQ(Row(1), "RB");
+  EXPECT_EQ(Attr(1, 1), 0x0C);
+  EXPECT_EQ(Attr(2, 1), 0x17);
+}
+
+TEST_F(AnsiMirrorTest, ClearLinesAndSavedCursor) {
+  Write("one\r\ntwo\r\nthree");
+  Goto(1, 2);
+  Write("\x1B[L");
+  EXPECT_EQ(Row(2), "");
+  EXPECT_EQ(Row(3), "two");
+  Write("\x1B[2M");
+  EXPECT_EQ(Row(2), "three");
+  Goto(3, 1);
+  Write("\x1B[K");
+  EXPECT_EQ(Row(1), "on");
+
+  Goto(20, 10);
+  Write("\x1B[sabc\r\n\x1B[u");
+  EXPECT_EQ(Cursor().column, 20);
+  EXPECT_EQ(Cursor().row, 10);
+
+  Write("\x1B[2J");
+  for (int row = 1; row <= 25; ++row) EXPECT_EQ(Row(row), "");
+  EXPECT_EQ(Cursor().column, 1);
+  EXPECT_EQ(Cursor().row, 1);
+  Write("\x1B[1J");  // only 2 clears
+}
+
+TEST_F(AnsiMirrorTest, ASequenceSplitAcrossWritesStillWorks) {
+  Write("\x1B");
+  Write("[1");
+  Write("2;4");
+  Write("0HX");
+  EXPECT_EQ(Char(40, 12), 'X');
+}
+
+TEST_F(AnsiMirrorTest, WithoutABracketThePreviousParametersStay) {
+  Write("\x1B[5;10H");
+  Goto(1, 1);
+  Write("\x1BH");
+  EXPECT_EQ(Cursor().column, 10);
+  EXPECT_EQ(Cursor().row, 5);
+}
+
+struct MalformedCase {
+  const char* text;
+  const char* row1;
+};
+
+TEST_F(AnsiMirrorTest, MalformedSequencesEndAndTheRestIsDrawn) {
+  const MalformedCase cases[] = {
+      {"\x1B[300mX", "mX"},         // the third digit would pass 255
+      {"\x1B[999;1HX", ";1HX"},
+      {"\x1B[?25hX", "25hX"},       // "?" ends the sequence
+      {"\x1B[1\x1B[0mX", "X"},      // ESC inside a sequence starts a new one
+      {"\x1Bz\x1B[6nX", "X"},       // commands without a local effect
+  };
+  for (const MalformedCase& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.text));
+    Write("\x1B[2J");
+    Write(c.text);
+    EXPECT_EQ(Row(1), c.row1);
+  }
+}
+
+TEST_F(AnsiMirrorTest, ParametersPastTheHundredthAreIgnored) {
+  std::string text = "\x1B[";
+  for (int i = 0; i < 150; ++i) text += "1;";
+  text += "31mX\x1B[0mY";
+  Write(text);
+  EXPECT_EQ(Row(1), "XY");
+  EXPECT_EQ(Attr(1, 1), 0x0F);  // intensity from the first 100; the 151st (31) is lost
+  EXPECT_EQ(Attr(2, 1), 0x07);
+}
+
+}  // namespace
+}  // namespace portix

@@ -1,0 +1,32 @@
+#pragma once
+// The local mirror's AVATAR stage. It sits before the output code
+// interpreter, sees every character written and collects AVATAR control
+// sequences: Ctrl+L (clear), Ctrl+Y c n (repeat a character) and the ^V
+// commands (colour, blink, cursor moves, clear to end of line, insert mode,
+// scrolling, clearing and filling areas, deleting a character, repeating a
+// pattern). A complete sequence is performed on the local screen and then
+// forwarded to the caller unchanged, whatever the caller's emulation; a
+// pattern repeat is not forwarded but written out again, so its expansion
+// reaches both screens through the whole output path.
+//
+// State carries over between calls, so a sequence split across writes works.
+// ^V followed by a byte that is no AVATAR command passes both bytes on. A
+// pattern repeat whose length byte is 252 or more would not fit the sequence
+// buffer, and one met while a pattern is being expanded would multiply
+// without bound: its first three bytes are forwarded unperformed and what
+// follows is ordinary text.
+
+#include <cstdint>
+#include <string>
+
+namespace portix {
+
+// Appends to out the characters that go on to the interpreter: usually ch
+// itself, nothing while a sequence is being collected or after one was
+// performed.
+void AvatarFilter(std::uint8_t ch, std::string& out);
+
+// Forgets a sequence being collected (tests).
+void ResetAvatarFilter();
+
+}  // namespace portix

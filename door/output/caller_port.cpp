@@ -1,0 +1,129 @@
+#include "door/output/caller_port.h"
+
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "door/session/door_session.h"
+#include "door/session/startup_message.h"
+#include "platform/halt.h"
+#include "platform/port.h"
+#include "platform/wait.h"
+
+namespace portix {
+
+namespace {
+
+constexpr int kBreakMs = 250;
+
+std::uint16_t portNumber = kNoPort;
+std::unique_ptr<platform::Port> line;
+int deferralDepth = 0;
+
+std::string_view PortSetting() {
+  const char* setting = std::getenv("PORTIX_PORT");
+  return setting ? setting : "";
+}
+
+// The line when there is a port and it is open.
+platform::Port* Line() { return portNumber == kNoPort ? nullptr : line.get(); }
+
+}  // namespace
+
+void SetPort(std::uint16_t port) { portNumber = port; }
+std::uint16_t PortNumber() { return portNumber; }
+
+void OpenPort() {
+  if (portNumber == kNoPort) return;
+  if (line) line->Close();
+  std::string error;
+  line = platform::OpenPort(PortSetting(), portNumber, &error);
+  if (line) return;
+  ShowFatalLine("Unable to initialize fossil driver!!");
+  WriteToStandardError(error);
+  std::cout << "\a\a\a";
+  std::cout.flush();
+  platform::Halt(0);
+}
+
+void ClosePort() {
+  if (Line() == nullptr) return;
+  line->Close();
+  line.reset();
+}
+
+std::uint16_t PortStatus() {
+  platform::Port* port = Line();
+  if (port == nullptr) return 0;
+  platform::PortStatusBits bits = port->Status();
+  return (bits.dataReady ? kStatusDataReady : 0) | (bits.transmitEmpty ? kStatusTransmitEmpty : 0) |
+         (bits.carrier ? kStatusCarrier : 0);
+}
+
+void SendChar(std::uint8_t ch) { SendText(std::string_view(reinterpret_cast<const char*>(&ch), 1)); }
+
+void SendText(std::string_view text) {
+  platform::Port* port = Line();
+  if (port == nullptr || Session().localMode || !port->Carrier()) return;
+  port->Queue(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+  if (deferralDepth == 0) port->Push();
+}
+
+std::uint8_t ReceiveChar() {
+  platform::Port* port = Line();
+  if (port == nullptr) return 0;
+  return port->ReceiveWait().value_or(0);
+}
+
+bool CharReceived() { return (PortStatus() & kStatusDataReady) != 0; }
+
+bool CarrierPresent() { return (PortStatus() & kStatusCarrier) != 0; }
+
+void WaitOutputDrained() {
+  if (platform::Port* port = Line()) port->WaitDrained();
+}
+
+void PurgeOutput() {
+  platform::Port* port = Line();
+  if (port == nullptr) return;
+  port->Purge();
+  if (Session().modemConfig.breakOnPurge()) {
+    port->SetBreak(true);
+    platform::DelayMs(kBreakMs);
+    port->SetBreak(false);
+    platform::DelayMs(kBreakMs);
+  }
+}
+
+void SetDTR(bool on) {
+  if (platform::Port* port = Line()) port->SetDtr(on);
+}
+
+int PortInputFd() {
+  platform::Port* port = Line();
+  return port == nullptr ? -1 : port->InputFd();
+}
+
+SendDeferral::SendDeferral() { ++deferralDepth; }
+
+SendDeferral::~SendDeferral() {
+  if (--deferralDepth == 0) {
+    if (platform::Port* port = Line()) port->Push();
+  }
+}
+
+void StartRemote() {
+  DoorSession& s = Session();
+  if (s.localMode || s.exitInfo.userName().empty()) return;
+  // comPort 0 (no port named) gives 65535, a port number that is not "none".
+  SetPort(static_cast<std::uint16_t>(s.comPort - 1));
+  OpenPort();
+}
+
+bool CallerOnStandardStreams() {
+  const DoorSession& s = Session();
+  return !s.localMode && !s.exitInfo.userName().empty() && platform::PortSettingUsesStandardStreams(PortSetting());
+}
+
+}  // namespace portix

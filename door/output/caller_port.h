@@ -1,0 +1,75 @@
+#pragma once
+// The door's port operations on the caller's line, numbered like the serial
+// driver's ports: 0 for COM1, 1 for COM2 ..., and kNoPort (255) for none,
+// which makes every operation a no-op (a session at the local console).
+//
+// Which line stands behind the number is the PORTIX_PORT setting (see
+// platform/port.h); the number itself only names the serial device for
+// "serial". Nothing is sent in local mode, nor without carrier. Carrier is
+// learnt from looks at the line (PortStatus and the operations built on it)
+// and from failed writes, never by a system call per character.
+
+#include <cstdint>
+#include <string_view>
+
+namespace portix {
+
+inline constexpr std::uint16_t kNoPort = 255;
+
+// Status word bits, as the serial driver reports them.
+inline constexpr std::uint16_t kStatusDataReady = 0x0100;
+inline constexpr std::uint16_t kStatusTransmitEmpty = 0x4000;
+inline constexpr std::uint16_t kStatusCarrier = 0x0080;
+
+void SetPort(std::uint16_t port);
+std::uint16_t PortNumber();
+
+// Opens the line for the port number. When it cannot be opened: "Unable to
+// initialize fossil driver!!", a line end and three bells on standard output
+// (the reason on standard error), and the program ends with exit code 0.
+void OpenPort();
+// Restores the line's modes and lets it go; the port number stays.
+void ClosePort();
+
+std::uint16_t PortStatus();
+void SendChar(std::uint8_t ch);
+void SendText(std::string_view text);
+// The next received character; waits for one when none is waiting (callers
+// ask CharReceived first). 0 without a port or once carrier is gone.
+std::uint8_t ReceiveChar();
+bool CharReceived();
+bool CarrierPresent();
+// Waits while carrier is present and output is still on its way.
+void WaitOutputDrained();
+// Throws away output not yet sent; with the modem's break-on-purge setting
+// also sends a line break (250 ms, then 250 ms of quiet).
+void PurgeOutput();
+void SetDTR(bool on);
+
+// The descriptor that becomes readable when the caller sends something; -1
+// without an open line.
+int PortInputFd();
+
+// While a SendDeferral lives, SendChar and SendText only queue; the bytes go
+// out when the last one ends. The output channel holds one for each piece it
+// interprets, so that a piece costs one write to the line, not one per
+// character.
+class SendDeferral {
+ public:
+  SendDeferral();
+  ~SendDeferral();
+  SendDeferral(const SendDeferral&) = delete;
+  SendDeferral& operator=(const SendDeferral&) = delete;
+};
+
+// Door start-up's opening of the caller's line: for a remote caller (not
+// localMode) whose name is known, SetPort(comPort - 1) and OpenPort. Also run
+// again after an external program.
+void StartRemote();
+
+// Whether StartRemote puts the caller on the door's standard input and output
+// (the sysop's screen must then go elsewhere). Decided from the session and
+// the PORTIX_PORT setting without opening anything.
+bool CallerOnStandardStreams();
+
+}  // namespace portix

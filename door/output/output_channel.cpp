@@ -1,0 +1,159 @@
+#include "door/output/output_channel.h"
+
+#include <array>
+#include <cstring>
+#include <iostream>
+#include <streambuf>
+
+#include "door/output/ansi_mirror.h"
+#include "door/output/avatar_filter.h"
+#include "door/output/caller_port.h"
+#include "door/output/output_codes.h"
+#include "door/output/output_hooks.h"
+#include "door/output/terminal_ops.h"
+#include "platform/local_console.h"
+#include "platform/local_terminal.h"
+
+namespace portix {
+
+namespace {
+
+constexpr std::size_t kChannelBufferSize = 128;
+constexpr int kMaxLineLength = kChannelBufferSize - 2;
+
+class ChannelOutputBuffer : public std::streambuf {
+ public:
+  ChannelOutputBuffer() { Reset(); }
+
+ protected:
+  int_type overflow(int_type ch) override {
+    Hand();
+    if (traits_type::eq_int_type(ch, traits_type::eof())) return traits_type::not_eof(ch);
+    if (pptr() == epptr()) Hand();
+    *pptr() = traits_type::to_char_type(ch);
+    pbump(1);
+    return ch;
+  }
+  int sync() override {
+    Hand();
+    return 0;
+  }
+
+ private:
+  void Reset() { setp(buffer_.data(), buffer_.data() + buffer_.size()); }
+  // Takes the pending text out of the buffer before interpreting it, so that
+  // whatever the interpretation writes lands in an empty buffer.
+  void Hand() {
+    char pending[kChannelBufferSize];
+    const std::size_t count = static_cast<std::size_t>(pptr() - pbase());
+    std::memcpy(pending, pbase(), count);
+    Reset();
+    ChannelWrite(std::string_view(pending, count));
+  }
+  std::array<char, kChannelBufferSize> buffer_{};
+};
+
+class ChannelInputBuffer : public std::streambuf {
+ protected:
+  int_type underflow() override {
+    if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+    const int count = ChannelReadLine(buffer_.data());
+    setg(buffer_.data(), buffer_.data(), buffer_.data() + count);
+    return traits_type::to_int_type(*gptr());
+  }
+
+ private:
+  std::array<char, kChannelBufferSize> buffer_{};
+};
+
+ChannelOutputBuffer channelOutput;
+ChannelInputBuffer channelInput;
+bool installed = false;
+std::streambuf* savedOutput = nullptr;
+std::streambuf* savedInput = nullptr;
+std::ios::fmtflags savedOutputFlags{};
+int writeDepth = 0;
+
+void Echo(std::string_view text) { std::cout.write(text.data(), static_cast<std::streamsize>(text.size())); }
+
+}  // namespace
+
+void InstallOutputChannel() {
+  if (installed) return;
+  std::cout.flush();
+  savedOutput = std::cout.rdbuf(&channelOutput);
+  savedInput = std::cin.rdbuf(&channelInput);
+  savedOutputFlags = std::cout.flags();
+  std::cout.setf(std::ios::unitbuf);
+  std::cout.clear();
+  std::cin.clear();
+  installed = true;
+}
+
+void RestoreOutputChannel() {
+  if (!installed) return;
+  std::cout.flush();
+  std::cout.rdbuf(savedOutput);
+  std::cout.flags(savedOutputFlags);
+  std::cin.rdbuf(savedInput);
+  std::cout.clear();
+  std::cin.clear();
+  installed = false;
+}
+
+bool OutputChannelInstalled() { return installed; }
+
+void ChannelWrite(std::string_view pending) {
+  const OutputHooks& hooks = Hooks();
+  {
+    SendDeferral deferral;
+    ++writeDepth;
+    if (StartsWithCentring(pending)) MoveCursor(CentringColumn(pending), platform::LocalCursor().row);
+    std::string filtered;
+    std::string text;
+    for (char written : pending) {
+      if (hooks.skipCharacter != nullptr && hooks.skipCharacter()) continue;
+      filtered.clear();
+      AvatarFilter(static_cast<std::uint8_t>(written), filtered);
+      text.clear();
+      for (char ch : filtered) InterpretChar(static_cast<std::uint8_t>(ch), text);
+      if (text.empty()) continue;
+      SendText(text);
+      for (char ch : text) AnsiMirror(static_cast<std::uint8_t>(ch));
+    }
+    --writeDepth;
+  }
+  if (hooks.pollKeys != nullptr) hooks.pollKeys();
+  if (writeDepth == 0) platform::RefreshLocalScreen();
+}
+
+int ChannelReadLine(char* buffer) {
+  int count = 0;
+  for (;;) {
+    const std::uint8_t key = Hooks().getKey();
+    if (key == 0) {
+      Hooks().getKey();  // the scan code of an extended key
+      continue;
+    }
+    if (key == 13) {
+      Echo("\r\n");
+      break;
+    }
+    if (key == 8) {
+      if (count > 0) {
+        --count;
+        Echo("\b \b");
+      }
+      continue;
+    }
+    if (key < 32) continue;
+    if (count >= kMaxLineLength) continue;
+    Echo(key == '`' ? std::string_view("``") : std::string_view(reinterpret_cast<const char*>(&key), 1));
+    buffer[count++] = static_cast<char>(key);
+  }
+  buffer[count++] = '\r';
+  buffer[count++] = '\n';
+  return count;
+}
+
+}  // namespace portix

@@ -1,0 +1,37 @@
+#pragma once
+// The kit's channel behind the standard streams. Once installed, everything
+// written to std::cout passes, character by character: the stop-key check,
+// the AVATAR filter, the output code interpreter (grave-accent codes, then the
+// control-code step), the caller's line, and the local ANSI mirror. So every
+// character reaches the caller first and the local screen right after.
+//
+// std::cout gets a buffer of 128 characters and unitbuf, so the channel sees
+// the text of one write call (one operator<<, one write()), or a 128-character
+// piece of a longer one, at a time; a piece that starts with "`c:" is centred
+// first. Writing to std::cout while a piece is being interpreted (a repeated
+// pattern, a plain-text cursor move, a file display) is safe: the pending
+// text is taken out of the stream buffer before the work starts, so the
+// nested write works on a fresh buffer.
+//
+// std::cin reads lines typed on either keyboard, with echo through the output
+// side; a line ends with CR LF in the stream.
+
+#include <string_view>
+
+namespace portix {
+
+// Puts the channel behind std::cout and std::cin, keeping what they had.
+void InstallOutputChannel();
+// Puts back what InstallOutputChannel found; nothing when not installed.
+void RestoreOutputChannel();
+bool OutputChannelInstalled();
+
+// Interprets and sends one piece of written text (what the stream buffer
+// hands over), then polls the keyboards once.
+void ChannelWrite(std::string_view pending);
+
+// Reads one line into buffer (capacity at least 128): the typed characters, at
+// most 126, then CR LF. Returns the count stored.
+int ChannelReadLine(char* buffer);
+
+}  // namespace portix
