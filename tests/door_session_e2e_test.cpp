@@ -12,6 +12,7 @@
 #include "tools/sample_bbs/caller_record.h"
 #include "tools/sample_bbs/picker_config_file.h"
 #include "tools/sample_bbs/ra_config_file.h"
+#include "tools/sample_bbs/sample_bbs.h"
 
 namespace e2e {
 namespace {
@@ -21,8 +22,9 @@ namespace fs = std::filesystem;
 class DoorSessionTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    fs::create_directories(ra());
-    fs::create_directories(door());
+    sample_bbs::SampleBbsOptions options;
+    options.directory = bbs.path();
+    ASSERT_TRUE(sample_bbs::WriteSampleBbs(options).ok());
     fs::create_directories(node());
     fs::create_symlink(ZonepickBinary(), door() + "zonepick");
   }
@@ -71,6 +73,7 @@ class DoorSessionTest : public ::testing::Test {
 };
 
 TEST_F(DoorSessionTest, NoBbsHalts) {
+  fs::remove(ra() + "CONFIG.RA");
   DoorResult result = RunDoor(Command(node(), /*withRa=*/false));
   EXPECT_EQ(result.exitCode, 0);
   ScreenFile screen(screenFile());
@@ -158,7 +161,9 @@ TEST_F(DoorSessionTest, UnreadablePickerConfigShowsTheTextAndTheBbsName) {
     ScreenFile screen(screenFile());
     EXPECT_EQ(screen.Contains("Could not read config file, returning to "), !c.accepted) << screen.Dump();
     EXPECT_EQ(screen.Contains("The Harbour Light BBS"), !c.accepted) << screen.Dump();
-    if (!c.accepted) EXPECT_GE(took, std::chrono::milliseconds(900)) << "the text stays a second";
+    if (!c.accepted) {
+      EXPECT_GE(took, std::chrono::milliseconds(900)) << "the text stays a second";
+    }
     // The caller's record goes back in every case.
     EXPECT_EQ(ReadFile(ra() + "EXITINFO.BBS")[portix::exit_info::kWriteTime], 5);
   }
@@ -189,8 +194,9 @@ TEST_F(DoorSessionTest, IoErrorInsideAnOpenedFileIsLoggedAsARunTimeError) {
   WriteConfig();
   WriteExitInfo();
   WriteGoodPickerConfig();
-  // A directory opens for reading, but reading it fails.
-  fs::create_directory(ra() + "DORINFO1.DEF");
+  // This file opens for reading, but reading its first bytes fails.
+  fs::remove(ra() + "DORINFO1.DEF");
+  fs::create_symlink("/proc/self/mem", ra() + "DORINFO1.DEF");
   DoorResult result = RunDoor(Command(node()));
   EXPECT_EQ(result.exitCode, 100) << result.err;
   const std::string log = ReadFile(ra() + "RA.LOG");
