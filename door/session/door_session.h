@@ -58,6 +58,25 @@ struct DoorSession {
   std::array<HotKeyHandler, kHotKeyCount> hotKeyTable{};
   TimeWarningHook onTimeWarning = nullptr;
   InactivityHook onInactivity = nullptr;
+
+  // --- Key input and the session clock (door/input) ---
+  // Keys not yet taken by the door, oldest first, at most 255 characters each:
+  // from the sysop's keyboard, and from the caller after translation.
+  std::string localKeys;
+  std::string remoteKeys;
+  bool remotePairPending = false;  // the next key is the scan code of a remote extended key
+  bool lastKeyLocal = false;       // the last key GetKey returned came from localKeys
+  std::uint16_t idleTicks = 0;          // BIOS ticks since the last key (wrapping)
+  std::uint16_t idleTicksAtCheck = 0;   // idleTicks at the last inactivity check
+  std::int32_t lastTickCount = 0;       // the tick count the clock saw last; 0 before the first look
+  std::uint16_t minuteTicks = 0;        // ticks gathered toward the next session minute
+  bool clockFrozen = false;             // ticks do not count toward session minutes
+  std::uint16_t statusTimeShown = 0;    // timeLimit last drawn on status page 1
+  bool statusChatShown = false;         // wantsChat last drawn on status page 1
+  std::int32_t statusClockShown = 0;    // tick count when page 4's clock was last drawn
+  // The keys that stop the display in progress (empty: none; a leading NUL:
+  // a stop was asked for). Emptied while a sysop hot key's handler runs.
+  std::string stopKeys;
 };
 
 // The session of this run.
