@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Builds the door, writes the sample BBS into scratch/sample and starts the
+# Builds the door, writes the sample BBS into a scratch directory and starts the
 # picker there in local mode on this terminal. Extra arguments go to zonepick
 # (for example MAIL, AREA, CENTER).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$top/build}
 "$top/scripts/build.sh" >/dev/null
-sample=$top/scratch/sample
+# The BBS's files hold paths of at most 60 characters: keep the scratch
+# directory short.
+sample=${ZONEPICK_SAMPLE_DIR:-/tmp/zonepick-sample}
 rm -rf "$sample"
 "$build/tools/sample_bbs/make-sample-bbs" "$sample" >/dev/null
 # A sysop links the one installed binary into the door's directory, beside
