@@ -5,8 +5,11 @@
 
 namespace portix {
 
-// Waits ms milliseconds while the session goes on being serviced; a
-// termination signal ends the door through the halt routine.
+// Waits (ms + 27) div 55 BIOS ticks while the session goes on: keys are polled
+// and buffered (not taken), the clock runs and hot keys act. Ticks are
+// counted as they pass, so a wait across midnight still ends on time. Before
+// door start-up it is a plain delay. A termination signal ends the door
+// through the halt routine.
 void DelayWithKeys(std::uint32_t ms);
 
 }  // namespace portix

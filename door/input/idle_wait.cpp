@@ -1,0 +1,79 @@
+#include "door/input/idle_wait.h"
+
+#include <algorithm>
+#include <array>
+
+#include "door/input/key_limits.h"
+#include "door/input/session_clock.h"
+#include "door/output/caller_port.h"
+#include "door/output/output_hooks.h"
+#include "door/session/door_session.h"
+#include "door/text/local_screen_write.h"
+#include "platform/local_keyboard.h"
+#include "platform/local_terminal.h"
+#include "platform/wait.h"
+
+namespace portix {
+
+namespace {
+
+// A serial line's carrier drop does not always wake poll(); look again this often.
+constexpr int kCarrierLookMs = 1000;
+constexpr std::int64_t kLongestWaitMs = 24LL * 60 * 60 * 1000;
+
+void IdlePass(std::optional<std::uint32_t> maxTicks, bool watchKeyboard) {
+  const DoorSession& s = Session();
+  platform::RefreshLocalScreen();
+  ReleaseTimeSlice();
+
+  const bool remote = !s.localMode;
+  const bool lineRoom = remote && s.remoteKeys.size() < kKeyBufferRoom;
+  const bool keyboardRoom = watchKeyboard && s.localKeys.size() < kKeyBufferRoom;
+  // Bytes the line or the keyboard already took in do not wake poll().
+  if (lineRoom && CharReceived()) return;
+  if (keyboardRoom && platform::LocalKeyPressed()) return;
+
+  std::optional<std::uint32_t> ticks = TicksUntilClockWork();
+  if (maxTicks) ticks = ticks ? std::min(*ticks, *maxTicks) : *maxTicks;
+  int timeoutMs = ticks ? TicksToWaitMs(*ticks) : -1;
+  if (remote) timeoutMs = timeoutMs < 0 ? kCarrierLookMs : std::min(timeoutMs, kCarrierLookMs);
+
+  const std::array<int, 3> fds = {
+      lineRoom ? PortInputFd() : -1,
+      keyboardRoom ? platform::LocalTerminalInputFd() : -1,
+      keyboardRoom ? platform::LocalKeysFifoFd() : -1,
+  };
+  platform::WaitReadable(fds, timeoutMs);
+}
+
+}  // namespace
+
+std::optional<std::uint32_t> TicksUntilClockWork() {
+  const DoorSession& s = Session();
+  std::optional<std::uint32_t> ticks;
+  auto consider = [&ticks](std::int64_t due) {
+    const auto value = static_cast<std::uint32_t>(std::max<std::int64_t>(due, 1));
+    ticks = ticks ? std::min(*ticks, value) : value;
+  };
+  if (!s.clockFrozen) consider(static_cast<std::int64_t>(kTicksPerMinute) - s.minuteTicks);
+  if (s.onInactivity != nullptr) {
+    const auto since = static_cast<std::uint16_t>(s.idleTicks - s.idleTicksAtCheck);
+    consider(static_cast<std::int64_t>(kTicksPerMinute) + 1 - since);
+  }
+  if (s.exitInfo.statusPage() == 4 && Hooks().showStatusPage != nullptr) {
+    consider(static_cast<std::int64_t>(s.statusClockShown) + kTicksPerMinute + 1 - s.lastTickCount);
+  }
+  return ticks;
+}
+
+int TicksToWaitMs(std::uint32_t ticks) {
+  // A tick is 65536 periods of the PC timer's 1193180 Hz input clock.
+  const std::int64_t ms = (static_cast<std::int64_t>(ticks) * 65536 * 1000 + 1193179) / 1193180 + 1;
+  return static_cast<int>(std::min(ms, kLongestWaitMs));
+}
+
+void WaitForKeysOrClock(std::optional<std::uint32_t> maxTicks) { IdlePass(maxTicks, true); }
+
+void WaitForCallerOrClock() { IdlePass(std::nullopt, false); }
+
+}  // namespace portix

@@ -1,0 +1,164 @@
+#include "door/input/input_testing.h"
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "door/input/key_input.h"
+#include "door/input/session_watch.h"
+#include "door/output/ansi_mirror.h"
+#include "door/output/avatar_filter.h"
+#include "door/output/caller_port.h"
+#include "door/output/output_channel.h"
+#include "door/output/output_codes.h"
+#include "door/output/terminal_state.h"
+#include "door/session/door_session.h"
+#include "platform/local_console.h"
+#include "platform/local_keyboard.h"
+#include "platform/local_terminal.h"
+#include "platform/video_memory.h"
+
+namespace portix::testing {
+
+void InputTest::SetUp() {
+  char pattern[] = "/tmp/input-test-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  dir_ = pattern;
+
+  ResetSession();
+  DoorSession& s = Session();
+  s.started = true;
+  s.localMode = false;
+  s.ansi = true;
+  s.hotKeysEnabled = true;
+  s.exitInfo.setStatusPage(10);
+  s.exitInfo.SetText(exit_info::kUserName, 35, "Test Caller");
+  s.exitInfo.setTimeLimit(60);
+  s.raConfig.setLogFileName(Path("PORTIX.LOG"));
+  s.raConfig.SetU8(ra_config::kStatusBg, 7);
+  s.raConfig.SetU8(ra_config::kChatMarkerFg, 7);
+  platform::SetCurrentClock(&clock);
+
+  platform::ResetLocalConsole();
+  platform::SetLocalTextAttr(7);
+  platform::LocalClearWindow();
+  ResetTerminalState();
+  ResetAnsiMirror();
+  ResetAvatarFilter();
+  ResetOutputCodes();
+
+  // The sysop's keys: a FIFO the local terminal layer opens on first use.
+  platform::CloseLocalTerminal();
+  platform::ResetLocalKeyboard();
+  ASSERT_EQ(mkfifo(Path("keys").c_str(), 0600), 0);
+  setenv("PORTIX_KEYS", Path("keys").c_str(), 1);
+  setenv("PORTIX_LOCAL", "none", 1);
+  platform::OpenLocalTerminal();
+  keysFd_ = open(Path("keys").c_str(), O_WRONLY | O_NONBLOCK);
+  ASSERT_GE(keysFd_, 0);
+
+  int fds[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
+  doorFd_ = fds[0];
+  callerFd_ = fds[1];
+  setenv("PORTIX_PORT", ("fd:" + std::to_string(doorFd_)).c_str(), 1);
+  SetPort(0);
+  OpenPort();
+  InstallOutputChannel();
+
+  savedHooks_ = Hooks();
+  StartSessionWatch();
+}
+
+void InputTest::TearDown() {
+  Hooks() = savedHooks_;
+  RestoreOutputChannel();
+  ClosePort();
+  SetPort(kNoPort);
+  unsetenv("PORTIX_PORT");
+  if (callerFd_ >= 0) close(callerFd_);
+  close(doorFd_);
+  close(keysFd_);
+  platform::CloseLocalTerminal();
+  platform::ResetLocalKeyboard();
+  unsetenv("PORTIX_KEYS");
+  unsetenv("PORTIX_LOCAL");
+  platform::SetCurrentClock(nullptr);
+  ResetSession();
+  std::error_code ignored;
+  std::filesystem::remove_all(dir_, ignored);
+}
+
+void InputTest::CallerSends(std::string_view bytes) {
+  ASSERT_EQ(send(callerFd_, bytes.data(), bytes.size(), 0), static_cast<ssize_t>(bytes.size()));
+}
+
+void InputTest::CallerHangsUp() {
+  close(callerFd_);
+  callerFd_ = -1;
+}
+
+std::string InputTest::Received() {
+  std::string got;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t n = recv(callerFd_, buffer, sizeof buffer, MSG_DONTWAIT);
+    if (n <= 0) break;
+    got.append(buffer, static_cast<std::size_t>(n));
+  }
+  return got;
+}
+
+void InputTest::SysopTypes(std::string_view bytes) {
+  ASSERT_EQ(write(keysFd_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+}
+
+std::string InputTest::WaitingKeys() {
+  // A poll takes at most one key from each side, and a key that is not
+  // stored (a hot key, a status-page key) leaves nothing waiting: poll on
+  // until both sides are empty.
+  std::string keys;
+  for (;;) {
+    if (KeyWaiting()) {
+      keys += static_cast<char>(GetKey());
+    } else if (!platform::LocalKeyPressed() && !CharReceived()) {
+      return keys;
+    }
+  }
+}
+
+std::string InputTest::Log() const {
+  // The log's name is upper-cased; the platform finds the file case-blind.
+  for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
+    if (entry.path().filename() == "PORTIX.LOG") {
+      std::ifstream in(entry.path(), std::ios::binary);
+      return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+  }
+  return "";
+}
+
+std::string InputTest::ScreenText(int column, int row, int count) const {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += static_cast<char>(platform::VideoMemory::Screen().Char(column - 1 + i, row - 1));
+  return text;
+}
+
+std::uint8_t InputTest::ScreenAttr(int column, int row) const {
+  return platform::VideoMemory::Screen().Attr(column - 1, row - 1);
+}
+
+void ReportSessionAtExit() {
+  const DoorSession& s = Session();
+  std::fprintf(stderr, "end timeLimit=%u elapsed=%d carrier=%d\n", s.exitInfo.timeLimit(), s.exitInfo.elapsed(),
+               CarrierPresent() ? 1 : 0);
+}
+
+}  // namespace portix::testing

@@ -1,0 +1,56 @@
+#pragma once
+// A door session for tests of key input and the session clock: started, a
+// remote caller on one end of a socket pair (the test plays the caller on the
+// other end), the sysop's keys through a PORTIX_KEYS FIFO, the kit's channel
+// behind std::cout, a fake clock, and the door log in a temporary directory.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "door/output/output_hooks.h"
+#include "platform/clock.h"
+
+namespace portix::testing {
+
+class InputTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // The caller sends bytes / hangs up.
+  void CallerSends(std::string_view bytes);
+  void CallerHangsUp();
+  // What the caller has received since the last call.
+  std::string Received();
+  // The sysop types terminal bytes (decoded as his terminal's keys).
+  void SysopTypes(std::string_view bytes);
+
+  // Every key waiting now, read with GetKey while KeyWaiting says so.
+  std::string WaitingKeys();
+
+  // The door log, "" when nothing was logged.
+  std::string Log() const;
+  // A path in the test's own directory.
+  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+  // The text of screen row 1..25 from column (1-based), count cells.
+  std::string ScreenText(int column, int row, int count) const;
+  std::uint8_t ScreenAttr(int column, int row) const;
+
+  platform::FakeClock clock;
+
+ private:
+  std::string dir_;
+  int callerFd_ = -1;
+  int doorFd_ = -1;
+  int keysFd_ = -1;
+  OutputHooks savedHooks_{};
+};
+
+// Installed as the exit procedure in tests that end the door: writes
+// "end timeLimit=<n> elapsed=<n> carrier=<0|1>" to standard error.
+void ReportSessionAtExit();
+
+}  // namespace portix::testing

@@ -1,0 +1,71 @@
+#include "door/input/key_input.h"
+
+#include "door/input/idle_wait.h"
+#include "door/input/inactivity.h"
+#include "door/input/local_keys.h"
+#include "door/input/remote_keys.h"
+#include "door/input/session_clock.h"
+#include "door/session/door_session.h"
+#include "platform/halt.h"
+#include "platform/local_keyboard.h"
+
+namespace portix {
+
+namespace {
+
+// Takes the next character by the source rule.
+std::uint8_t TakeKey() {
+  DoorSession& s = Session();
+  if ((s.remotePairPending && !s.remoteKeys.empty()) || s.localKeys.empty()) {
+    const auto ch = static_cast<std::uint8_t>(s.remoteKeys.front());
+    s.remoteKeys.erase(0, 1);
+    s.remotePairPending = ch == 0 && !s.remoteKeys.empty();
+    s.lastKeyLocal = false;
+    return ch;
+  }
+  const auto ch = static_cast<std::uint8_t>(s.localKeys.front());
+  s.localKeys.erase(0, 1);
+  s.lastKeyLocal = true;
+  return ch;
+}
+
+// Once the program is ending, output the exit handler writes still polls the
+// keys; the session is over by then, and must not be watched (and ended) again.
+bool SessionWatched() { return Session().started && !platform::Halting(); }
+
+}  // namespace
+
+bool KeyWaiting() {
+  DoorSession& s = Session();
+  if (!SessionWatched()) return platform::LocalKeyPressed();
+  SessionTick();
+  PollLocalKeyboard();
+  PollCallerLine();
+  const bool waiting = !s.localKeys.empty() || !s.remoteKeys.empty();
+  if (waiting) {
+    s.idleTicks = 0;
+    s.idleTicksAtCheck = 0;
+  }
+  CheckInactivity();
+  return waiting;
+}
+
+std::uint8_t GetKey() {
+  if (!SessionWatched()) return platform::ReadLocalKeyChar();
+  while (!KeyWaiting()) WaitForKeysOrClock();
+  return TakeKey();
+}
+
+std::uint8_t GetKeyFrom(std::string_view allowed) {
+  for (;;) {
+    const std::uint8_t ch = GetKey();
+    if (ch == 0) GetKey();  // the scan code: the key counts as NUL
+    if (allowed.find(static_cast<char>(ch)) != std::string_view::npos) return ch;
+  }
+}
+
+void FlushKeys() {
+  while (KeyWaiting()) GetKey();
+}
+
+}  // namespace portix

@@ -1,0 +1,37 @@
+#pragma once
+// Every key the door reads: the sysop's keyboard and the caller's line merged
+// into one stream of PC keys, a plain character or NUL followed by the scan
+// code of an extended key.
+//
+// Each poll runs the session clock first (which may end the program), then
+// takes at most one key from each side: a local key, which may be a sysop
+// hot key run at once (door/input/local_keys.h), and a character from the
+// caller with what follows it, translated (door/input/remote_keys.h). Keys
+// then wait in Session().localKeys and remoteKeys. Local keys are read first,
+// except that the scan code of a remote extended key always follows its NUL.
+//
+// Before door start-up (Session().started false) the kit does not stand
+// between the door and the keyboard: these are the plain local keyboard
+// (platform/local_keyboard.h), with no caller, no clock and no hot keys.
+
+#include <cstdint>
+#include <string_view>
+
+namespace portix {
+
+// One poll of both sides and the inactivity check; true when a key waits.
+// Never blocks, apart from the short waits for the rest of a key's sequence.
+bool KeyWaiting();
+
+// Waits for a key and returns its next character. Waiting sleeps in poll()
+// between polls (door/input/idle_wait.h).
+std::uint8_t GetKey();
+
+// Reads keys until one is in allowed (case-sensitive) and returns it. An
+// extended key is read whole and counts as NUL.
+std::uint8_t GetKeyFrom(std::string_view allowed);
+
+// Reads and drops keys while any is waiting.
+void FlushKeys();
+
+}  // namespace portix

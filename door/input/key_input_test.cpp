@@ -1,0 +1,220 @@
+#include "door/input/key_input.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "door/input/input_testing.h"
+#include "door/session/door_session.h"
+#include "platform/halt.h"
+
+namespace portix {
+namespace {
+
+using namespace std::string_literals;
+using testing::InputTest;
+
+std::string Ext(int scanCode) { return "\0"s + static_cast<char>(scanCode); }
+
+class KeyInputTest : public InputTest {};
+
+TEST_F(KeyInputTest, CallersKeysBecomePcKeys) {
+  struct Case {
+    const char* what;
+    std::string sent;
+    std::string keys;
+  } cases[] = {
+      {"plain characters", "aZ\r", "aZ\r"},
+      {"ESC alone, after the short wait", "\x1B", "\x1B"},
+      {"ESC and another character", "\x1Bx", "\x1Bx"},
+      {"cursor keys", "\x1B[A\x1B[B\x1B[C\x1B[D", Ext(72) + Ext(80) + Ext(77) + Ext(75)},
+      {"Home and End", "\x1B[H\x1B[K", Ext(71) + Ext(79)},
+      {"ESC [ and an unknown final", "\x1B[Z", "\x1B[Z"},
+      {"parameters are not understood", "\x1B[1;5D", "\x1B[1;5D"},
+      {"SS3 is not understood", "\x1BOA", "\x1BOA"},
+      {"WordStar keys", "\x01\x03\x06\x07\x12\x16", Ext(115) + Ext(81) + Ext(116) + Ext(83) + Ext(73) + Ext(82)},
+      {"DEL is Del", "\x7F", Ext(83)},
+      {"a PC terminal's scan code", "\0\x3B"s, Ext(59)},
+      {"NUL with nothing after it is dropped", "\0"s, ""},
+      {"other control characters pass", "\x08\x09\x1A", "\x08\x09\x1A"},
+  };
+  for (const Case& c : cases) {
+    CallerSends(c.sent);
+    EXPECT_EQ(WaitingKeys(), c.keys) << c.what;
+  }
+}
+
+TEST_F(KeyInputTest, RestOfACursorSequenceIsAwaited) {
+  CallerSends("\x1B[");
+  std::thread caller([this] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));  // longer than the ESC wait
+    CallerSends("A");
+  });
+  EXPECT_EQ(GetKey(), 0);
+  EXPECT_EQ(GetKey(), 72);
+  caller.join();
+}
+
+TEST_F(KeyInputTest, ScanCodeOfARemotePairComesBeforeALocalKey) {
+  CallerSends("\x1B[B");
+  EXPECT_EQ(GetKey(), 0);
+  EXPECT_FALSE(Session().lastKeyLocal);
+  SysopTypes("a");
+  EXPECT_TRUE(KeyWaiting());
+  EXPECT_EQ(GetKey(), 80);
+  EXPECT_FALSE(Session().lastKeyLocal);
+  EXPECT_EQ(GetKey(), 'a');
+  EXPECT_TRUE(Session().lastKeyLocal);
+}
+
+TEST_F(KeyInputTest, LocalKeysGoFirst) {
+  CallerSends("r");
+  SysopTypes("l");
+  EXPECT_TRUE(KeyWaiting());
+  EXPECT_EQ(WaitingKeys(), "lr");
+}
+
+// What reaches the door, and which status pages are asked for, when the sysop
+// presses an extended key.
+std::vector<int> statusRequests;
+int handlerCalls = 0;
+void RecordStatusRequest(int request) { statusRequests.push_back(request); }
+void CountingHandler() { ++handlerCalls; }
+
+TEST_F(KeyInputTest, SysopsExtendedKeys) {
+  Hooks().showStatusPage = RecordStatusRequest;
+  Session().hotKeyTable[67] = CountingHandler;  // F9
+  Session().hotKeyTable[72] = CountingHandler;  // Up
+  struct Case {
+    const char* what;
+    std::string typed;
+    std::string keys;
+    int handlerCalls;
+    std::vector<int> statusRequests;
+  } cases[] = {
+      {"plain keys", "x\r", "x\r", 0, {}},
+      {"F1 and F10 only switch pages", "\x1BOP\x1B[21~", "", 0, {11, 20}},
+      {"F8 without a handler", "\x1B[19~", "", 0, {18}},
+      {"F9 with a handler", "\x1B[20~", "", 1, {19}},
+      {"Up with a handler", "\x1B[A", "", 1, {}},
+      {"Down without one", "\x1B[B", Ext(80), 0, {}},
+      {"Alt+C has no handler", "\x1B" "c", Ext(46), 0, {}},
+      {"Alt+Up is past the table", "\x1B[1;3A", Ext(152), 0, {}},
+  };
+  for (const Case& c : cases) {
+    statusRequests.clear();
+    handlerCalls = 0;
+    SysopTypes(c.typed);
+    EXPECT_EQ(WaitingKeys(), c.keys) << c.what;
+    EXPECT_EQ(handlerCalls, c.handlerCalls) << c.what;
+    EXPECT_EQ(statusRequests, c.statusRequests) << c.what;
+  }
+
+  Session().statusKeysLocked = true;
+  statusRequests.clear();
+  SysopTypes("\x1BOQ");
+  EXPECT_EQ(WaitingKeys(), "");
+  EXPECT_TRUE(statusRequests.empty());
+}
+
+// A handler that writes output: the output polls the keys, and the sysop has
+// already pressed the next hot key.
+struct HandlerView {
+  bool hotKeysEnabled = true;
+  std::string stopKeys;
+  int calls = 0;
+} handlerView;
+
+void WritingHandler() {
+  ++handlerView.calls;
+  handlerView.hotKeysEnabled = Session().hotKeysEnabled;
+  handlerView.stopKeys = Session().stopKeys;
+  std::cout << "handler output";
+  std::cout.flush();
+}
+
+TEST_F(KeyInputTest, HotKeyDuringAHandlerIsAnOrdinaryKey) {
+  handlerView = {};
+  Session().hotKeyTable[16] = WritingHandler;  // Alt+Q
+  Session().stopKeys = "sS";
+  SysopTypes("\x1Bq\x1Bq");
+  // The first Alt+Q runs the handler; its output polls the keyboard and finds
+  // the second, which is stored for the door instead of being dispatched.
+  EXPECT_EQ(WaitingKeys(), Ext(16));
+  EXPECT_EQ(handlerView.calls, 1);
+  EXPECT_FALSE(handlerView.hotKeysEnabled);
+  EXPECT_EQ(handlerView.stopKeys, "");
+  EXPECT_TRUE(Session().hotKeysEnabled);
+  EXPECT_EQ(Session().stopKeys, "sS");
+  EXPECT_NE(Received().find("handler output"), std::string::npos);
+}
+
+TEST_F(KeyInputTest, GetKeyFromSkipsOtherKeys) {
+  CallerSends("y\x1B[AnN!");
+  EXPECT_EQ(GetKeyFrom("YN"), 'N');
+  EXPECT_EQ(WaitingKeys(), "!");
+
+  CallerSends("a\x1B[Bb");
+  EXPECT_EQ(GetKeyFrom("\0"s), 0);  // an extended key counts as NUL, read whole
+  EXPECT_EQ(WaitingKeys(), "b");
+}
+
+TEST_F(KeyInputTest, FlushKeysEmptiesBothSides) {
+  CallerSends("abc\x1B[A");
+  SysopTypes("de");
+  FlushKeys();
+  EXPECT_TRUE(Session().localKeys.empty());
+  EXPECT_TRUE(Session().remoteKeys.empty());
+  EXPECT_FALSE(KeyWaiting());
+}
+
+TEST_F(KeyInputTest, BeforeStartUpOnlyTheLocalKeyboardCounts) {
+  Session().started = false;
+  Session().hotKeyTable[72] = CountingHandler;
+  handlerCalls = 0;
+  CallerSends("r");
+  SysopTypes("l\x1B[A");
+  EXPECT_TRUE(KeyWaiting());
+  EXPECT_EQ(GetKey(), 'l');
+  EXPECT_EQ(GetKey(), 0);
+  EXPECT_EQ(GetKey(), 72);
+  EXPECT_FALSE(KeyWaiting());
+  EXPECT_EQ(handlerCalls, 0);
+  EXPECT_TRUE(Session().remoteKeys.empty());
+}
+
+TEST_F(KeyInputTest, KeysWakeAWaitingGetKey) {
+  std::thread caller([this] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    CallerSends("c");
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    SysopTypes("s");
+  });
+  EXPECT_EQ(GetKey(), 'c');
+  EXPECT_EQ(GetKey(), 's');
+  caller.join();
+}
+
+TEST_F(KeyInputTest, HangUpWhileWaitingEndsTheDoor) {
+  CallerHangsUp();
+  EXPECT_EXIT(
+      {
+        platform::InstallExitProcedure(testing::ReportSessionAtExit);
+        GetKey();
+      },
+      ::testing::ExitedWithCode(0), "end timeLimit=60 elapsed=0 carrier=0");
+  EXPECT_NE(Log().find("Carrier lost.\r\n"), std::string::npos) << Log();
+}
+
+TEST_F(KeyInputTest, HangUpInsideACursorSequenceEndsTheDoor) {
+  CallerSends("\x1B[");
+  CallerHangsUp();
+  EXPECT_EXIT(KeyWaiting(), ::testing::ExitedWithCode(0), "");
+  EXPECT_NE(Log().find("Carrier lost."), std::string::npos) << Log();
+}
+
+}  // namespace
+}  // namespace portix

@@ -1,0 +1,67 @@
+#include "door/input/local_keys.h"
+
+#include <string>
+#include <utility>
+
+#include "door/input/key_limits.h"
+#include "door/output/output_hooks.h"
+#include "door/session/door_session.h"
+#include "platform/local_keyboard.h"
+
+namespace portix {
+
+namespace {
+
+constexpr std::uint8_t kF1 = 59;
+constexpr std::uint8_t kF7 = 65;
+constexpr std::uint8_t kF8 = 66;
+constexpr std::uint8_t kF9 = 67;
+constexpr std::uint8_t kF10 = 68;
+
+HotKeyHandler HandlerFor(std::uint8_t scanCode) {
+  return scanCode < kHotKeyCount ? Session().hotKeyTable[scanCode] : nullptr;
+}
+
+void RunHotKey(HotKeyHandler handler) {
+  DoorSession& s = Session();
+  s.hotKeysEnabled = false;
+  std::string savedStopKeys = std::exchange(s.stopKeys, std::string());
+  handler();
+  s.stopKeys = std::move(savedStopKeys);
+  s.hotKeysEnabled = true;
+}
+
+}  // namespace
+
+void HandleLocalExtendedKey(std::uint8_t scanCode) {
+  DoorSession& s = Session();
+  const bool statusKey = scanCode >= kF1 && scanCode <= kF10;
+  const HotKeyHandler handler = HandlerFor(scanCode);
+  if ((scanCode >= kF1 && scanCode <= kF7) || scanCode == kF10) {
+    // status-page keys only
+  } else if (handler != nullptr && s.hotKeysEnabled) {
+    RunHotKey(handler);
+  } else if ((scanCode == kF8 || scanCode == kF9) && handler == nullptr) {
+    // nothing for the door
+  } else {
+    s.localKeys += '\0';
+    s.localKeys += static_cast<char>(scanCode);
+  }
+  if (statusKey && !s.statusKeysLocked && Hooks().showStatusPage != nullptr) {
+    Hooks().showStatusPage(scanCode - kF1 + 1 + 10);
+  }
+}
+
+void PollLocalKeyboard() {
+  DoorSession& s = Session();
+  if (s.localKeys.size() >= kKeyBufferRoom) return;
+  const std::optional<platform::PcKey> key = platform::TakeLocalKey();
+  if (!key) return;
+  if (key->extended) {
+    HandleLocalExtendedKey(key->code);
+  } else {
+    s.localKeys += static_cast<char>(key->code);
+  }
+}
+
+}  // namespace portix

@@ -1,0 +1,26 @@
+#include "door/input/session_watch.h"
+
+#include "door/input/inactivity.h"
+#include "door/input/key_input.h"
+#include "door/input/node_message_pickup.h"
+#include "door/input/session_clock.h"
+#include "door/input/time_warning.h"
+#include "door/output/output_hooks.h"
+#include "door/session/door_session.h"
+
+namespace portix {
+
+void StartSessionWatch() {
+  DoorSession& s = Session();
+  OutputHooks& hooks = Hooks();
+  hooks.pollKeys = [] { KeyWaiting(); };
+  hooks.getKey = GetKey;
+  hooks.nodeMessagePickup = NodeMessagePickup;
+
+  SessionTick();
+  if (hooks.showStatusPage != nullptr) hooks.showStatusPage(s.exitInfo.statusPage() + 10);
+  s.onTimeWarning = TimeWarning;
+  s.onInactivity = InactivityNotice;
+}
+
+}  // namespace portix
