@@ -5,6 +5,8 @@
 
 #include "door/language/language_file.h"
 #include "door/language/prompt_text.h"
+#include "door/output/caller_port.h"
+#include "door/output/output_channel.h"
 #include "door/output/plain_console.h"
 #include "door/session/bbs_config.h"
 #include "door/session/door_log.h"
@@ -125,10 +127,12 @@ void DoorStartup() {
   s.shellBackNotice = "\r\n" + PromptText(73) + "\r\n";
 
   s.localMode = s.exitInfo.baudRate() == 0;
-  // Until the caller's line is opened, the sysop's terminal is standard
-  // input/output in a local session.
-  platform::SetStdioIsCallerLine(!s.localMode);
+  // The sysop's terminal is standard input/output unless the caller's line is
+  // there; it opens first, so that a line that will not open is reported.
+  platform::SetStdioIsCallerLine(CallerOnStandardStreams());
   platform::OpenLocalTerminal();
+  StartRemote();
+  InstallOutputChannel();
 
   s.ansi = (s.exitInfo.attribute() & 0x08) != 0;
   s.avatar = (s.exitInfo.attribute2() & 0x02) != 0;
@@ -142,9 +146,14 @@ void DoorExitHandler() {
     if (auto address = platform::ErrorAddr(); address && platform::ExitCode() > 0) {
       ReportRuntimeError(platform::ExitCode(), address->segment, address->offset);
     }
-    std::cout.flush();
+    if (CarrierPresent()) {
+      std::cout.flush();
+      WaitOutputDrained();
+    }
+    if (!s.localMode) ClosePort();
     CloseLanguage();
     WriteExitInfo();
+    RestoreOutputChannel();
     RestorePlainConsole();
   }
   platform::ChangeDirectory(s.entryDir);
