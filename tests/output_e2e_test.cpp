@@ -1,0 +1,294 @@
+// The door's output as a caller receives it: the real showfile binary on a
+// sample BBS, its caller on a pseudo-terminal or a telnet socket, the sysop's
+// screen read from PORTIX_VIDEO.
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <vterm.h>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+#include "door/output/terminal_encoding.h"
+#include "door/session/exit_info.h"
+#include "tests/door_process.h"
+#include "tools/sample_bbs/sample_bbs.h"
+
+namespace e2e {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using namespace std::string_literals;
+
+// Reads fd until `wanted` has arrived (or the line closes, or 10 s pass);
+// returns everything read.
+std::string ReadUntil(int fd, const std::string& wanted) {
+  std::string got;
+  const auto deadline = std::chrono::steady_clock::now() + 10s;
+  while (got.find(wanted) == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, 100) <= 0) continue;
+    char buffer[4096];
+    ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n <= 0) break;
+    got.append(buffer, static_cast<std::size_t>(n));
+  }
+  return got;
+}
+
+class OutputE2eTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    sample_bbs::SampleBbsOptions options;
+    options.directory = bbs.path();
+    options.baudRate = 38400;  // a remote caller
+    options.ansi = ansi;
+    options.avatar = avatar;
+    sample_bbs::SampleBbs written;
+    ASSERT_TRUE(sample_bbs::WriteSampleBbs(options, written).ok());
+    nodeDir = written.nodeDir.string();
+    fs::create_symlink(BuildDir() + "/examples/showfile", written.doorDir / "showfile");
+    program = (written.doorDir / "showfile").string();
+    exitInfoPath = nodeDir + "/EXITINFO.BBS";
+    exitInfoBefore = ReadFile(exitInfoPath);
+    ASSERT_EQ(exitInfoBefore.size(), portix::ExitInfo::kSize);
+  }
+
+  DoorCommand Command(const std::string& text, const std::string& port) {
+    WriteFile(bbs / "show.txt", text);
+    DoorCommand command;
+    command.program = program;
+    command.args = {bbs / "show.txt"};
+    command.directory = nodeDir;
+    command.env["RA"] = (bbs / "ra");
+    command.env["PORTIX_VIDEO"] = screenFile();
+    command.env["PORTIX_LOCAL"] = "none";
+    if (!port.empty()) command.env["PORTIX_PORT"] = port;
+    return command;
+  }
+  std::string screenFile() const { return bbs / "screen.bin"; }
+
+  // The door wrote the caller's record back: it was emptied while the door ran.
+  void ExpectExitInfoWrittenBack() {
+    const std::string after = ReadFile(exitInfoPath);
+    ASSERT_EQ(after.size(), portix::ExitInfo::kSize);
+    EXPECT_EQ(after.substr(0, 600), exitInfoBefore.substr(0, 600));
+  }
+
+  bool ansi = true;
+  bool avatar = false;
+  TempDir bbs;
+  std::string nodeDir;
+  std::string program;
+  std::string exitInfoPath;
+  std::string exitInfoBefore;
+};
+
+// A caller on a pseudo-terminal, the door on its standard streams.
+class PtyCaller {
+ public:
+  PtyCaller() {
+    if (openpty(&master_, &slave_, nullptr, nullptr, nullptr) != 0) throw std::runtime_error("openpty");
+    fcntl(master_, F_SETFD, FD_CLOEXEC);
+    fcntl(slave_, F_SETFD, FD_CLOEXEC);
+  }
+  ~PtyCaller() {
+    CloseSlave();
+    if (master_ >= 0) close(master_);
+  }
+  void Attach(DoorCommand& command) {
+    command.stdinFd = slave_;
+    command.stdoutFd = slave_;
+  }
+  void CloseSlave() {
+    if (slave_ >= 0) close(slave_);
+    slave_ = -1;
+  }
+  void HangUp() {
+    close(master_);
+    master_ = -1;
+  }
+  int fd() const { return master_; }
+
+ private:
+  int master_ = -1;
+  int slave_ = -1;
+};
+
+// A telnet client on a socket pair, the door's end inherited as fd 0.
+class SocketCaller {
+ public:
+  SocketCaller() {
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds_) != 0) throw std::runtime_error("socketpair");
+  }
+  ~SocketCaller() {
+    CloseDoorEnd();
+    if (fds_[1] >= 0) close(fds_[1]);
+  }
+  void Attach(DoorCommand& command) { command.stdinFd = fds_[0]; }
+  void CloseDoorEnd() {
+    if (fds_[0] >= 0) close(fds_[0]);
+    fds_[0] = -1;
+  }
+  void HangUp() {
+    close(fds_[1]);
+    fds_[1] = -1;
+  }
+  int fd() const { return fds_[1]; }
+
+ private:
+  int fds_[2] = {-1, -1};
+};
+
+TEST_F(OutputE2eTest, PseudoTerminalCallerGetsTheInterpretedFileAndEndsItWithAKey) {
+  PtyCaller caller;
+  DoorCommand command = Command("`a14:Hello`a7: there\r\n`x10:x\r\n.", "");
+  caller.Attach(command);
+  DoorProcess door(command);
+  caller.CloseSlave();
+  const std::string expected = "\x1B[1;33mHello\x1B[0m there\r\n\x1B[9Cx\r\n.";
+  const std::string received = ReadUntil(caller.fd(), expected);
+  EXPECT_NE(received.find(expected), std::string::npos) << ::testing::PrintToString(received);
+
+  WriteFile(exitInfoPath, "");
+  ASSERT_EQ(write(caller.fd(), "k", 1), 1);
+  DoorResult result = door.Wait();
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  ExpectExitInfoWrittenBack();
+  ScreenFile screen(screenFile());
+  EXPECT_EQ(screen.Row(1), "Hello there");
+  EXPECT_EQ(screen.Attr(1, 1), 0x0E);
+  EXPECT_EQ(screen.Row(2), "         x");
+}
+
+TEST_F(OutputE2eTest, PseudoTerminalHangUpEndsTheDoor) {
+  PtyCaller caller;
+  DoorCommand command = Command("waiting for you", "");
+  caller.Attach(command);
+  DoorProcess door(command);
+  caller.CloseSlave();
+  ReadUntil(caller.fd(), "waiting for you");
+  WriteFile(exitInfoPath, "");
+  caller.HangUp();
+  DoorResult result = door.Wait();
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  ExpectExitInfoWrittenBack();
+}
+
+TEST_F(OutputE2eTest, TelnetCallerGetsIacDoubledAndHangingUpEndsTheDoor) {
+  SocketCaller caller;
+  DoorCommand command = Command("ab\xFF\xFFz\r\n" + std::string(20000, '.') + "END", "telnet:0");
+  caller.Attach(command);
+  DoorProcess door(command);
+  caller.CloseDoorEnd();
+  const std::string received = ReadUntil(caller.fd(), "END");
+  // The negotiation first, then the text with every 255 doubled.
+  EXPECT_EQ(received.substr(0, 12), "\xFF\xFB\x01\xFF\xFB\x03\xFF\xFB\0\xFF\xFD\0"s);
+  EXPECT_NE(received.find("ab\xFF\xFF\xFF\xFFz\r\n"), std::string::npos);
+  EXPECT_EQ(received.size(), 12 + 9 + 20000 + 3u);
+
+  WriteFile(exitInfoPath, "");
+  caller.HangUp();
+  DoorResult result = door.Wait();
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  ExpectExitInfoWrittenBack();
+}
+
+TEST_F(OutputE2eTest, TelnetKeysReachTheDoorWithoutNegotiationBytes) {
+  SocketCaller caller;
+  DoorCommand command = Command("press", "telnet:0");
+  caller.Attach(command);
+  DoorProcess door(command);
+  caller.CloseDoorEnd();
+  ReadUntil(caller.fd(), "press");
+  // The client's answers to the negotiation come before the key.
+  const std::string answers = "\xFF\xFD\x01\xFF\xFD\x03\xFF\xFD\0\xFF\xFB\0"s;
+  ASSERT_EQ(write(caller.fd(), answers.data(), answers.size()), ssize_t(answers.size()));
+  ASSERT_EQ(write(caller.fd(), "q", 1), 1);
+  DoorResult result = door.Wait();
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+}
+
+// The caller's screen as an independent terminal emulator draws it.
+class EmulatedScreen {
+ public:
+  EmulatedScreen() : vt_(vterm_new(25, 80)) {
+    vterm_set_utf8(vt_, 0);
+    screen_ = vterm_obtain_screen(vt_);
+    vterm_screen_reset(screen_, 1);
+  }
+  ~EmulatedScreen() { vterm_free(vt_); }
+  void Feed(const std::string& bytes) { vterm_input_write(vt_, bytes.data(), bytes.size()); }
+  VTermScreenCell Cell(int column, int row) const {
+    VTermScreenCell cell{};
+    vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
+    return cell;
+  }
+
+ private:
+  VTerm* vt_;
+  VTermScreen* screen_;
+};
+
+int ColourIndex(const VTermColor& colour, int defaultIndex) {
+  if (VTERM_COLOR_IS_DEFAULT_FG(&colour) || VTERM_COLOR_IS_DEFAULT_BG(&colour)) return defaultIndex;
+  return VTERM_COLOR_IS_INDEXED(&colour) ? colour.indexed.idx : -1;
+}
+
+TEST_F(OutputE2eTest, CallersScreenEqualsTheSysopsScreenCellForCell) {
+  // Grave-accent codes and ANSI sequences mixed; nothing reaches column 80.
+  // (The emulator reads ESC [s as setting margins, so the cursor is not saved.)
+  const std::string text =
+      "`s:`a14:ZONEPICK`a7: test screen\r\n"
+      "\x1B[1;31mRed and bold\x1B[0m and grey\r\n"
+      "`g10,5:`a30:yellow on blue`a7: `x+3:three on\r\n"
+      "\x1B[3;40H\x1B[32mgreen at 40,3\x1B[0m"
+      "`y8:`x1:`b4:`f15:white on red`e:`a7:\r\n"
+      "\x1B[10;2H`d61,40:\x1B[9;1H!"
+      "\x1B[12;5H`f13:magenta\x1B[1D\x1B[K`l:"
+      "`g20,14:\x1B[5;36mblinking cyan\x1B[0m`h:`x+2:bright"
+      "\x1B[16;1H\x1B[44m\x1B[Kblue line`a7:"
+      "`g60,18:right side\x1B[2Aup two`g1,20:`a112:black on grey`a7:~END~";
+  PtyCaller caller;
+  DoorCommand command = Command(text, "");
+  caller.Attach(command);
+  DoorProcess door(command);
+  caller.CloseSlave();
+  const std::string received = ReadUntil(caller.fd(), "~END~");
+  ASSERT_NE(received.find("~END~"), std::string::npos) << ::testing::PrintToString(received);
+  ASSERT_EQ(write(caller.fd(), "k", 1), 1);
+  DoorResult result = door.Wait();
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+
+  EmulatedScreen emulated;
+  emulated.Feed(received);
+  ScreenFile sysop(screenFile());
+  // Rows 24 and 25 belong to the sysop's status line.
+  for (int row = 1; row <= 23; ++row) {
+    for (int column = 1; column <= 80; ++column) {
+      SCOPED_TRACE(::testing::Message() << "column " << column << ", row " << row << "\n" << sysop.Dump());
+      const VTermScreenCell cell = emulated.Cell(column, row);
+      const char shown = sysop.Row(row).size() >= static_cast<std::size_t>(column) ? sysop.Row(row)[column - 1] : ' ';
+      const char drawn = cell.chars[0] == 0 ? ' ' : static_cast<char>(cell.chars[0]);
+      ASSERT_EQ(drawn, shown);
+      const std::uint8_t attr = sysop.Attr(column, row);
+      ASSERT_EQ(ColourIndex(cell.bg, 0), portix::kAnsiColourMap[(attr >> 4) & 7]);
+      if (shown != ' ') {
+        ASSERT_EQ(ColourIndex(cell.fg, 7), portix::kAnsiColourMap[attr & 7]);
+        ASSERT_EQ(cell.attrs.bold != 0, (attr & 0x08) != 0);
+        ASSERT_EQ(cell.attrs.blink != 0, (attr & 0x80) != 0);
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace e2e
