@@ -1,6 +1,7 @@
 #include "door/input/input_testing.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,7 +10,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
+#include <utility>
 
 #include "door/input/key_input.h"
 #include "door/input/session_watch.h"
@@ -75,9 +78,14 @@ void InputTest::SetUp() {
 
   savedHooks_ = Hooks();
   StartSessionWatch();
+  // std::cerr flushes std::cout first, and the channel polls the keys then:
+  // the test framework's own messages must not run the session.
+  savedTie_ = std::cerr.tie(nullptr);
 }
 
 void InputTest::TearDown() {
+  Received();
+  std::cerr.tie(savedTie_);
   Hooks() = savedHooks_;
   RestoreOutputChannel();
   ClosePort();
@@ -105,8 +113,25 @@ void InputTest::CallerHangsUp() {
   callerFd_ = -1;
 }
 
+void InputTest::KeepReading() {
+  stopReading_ = false;
+  reader_ = std::thread([this] {
+    char buffer[4096];
+    while (!stopReading_) {
+      pollfd readable{callerFd_, POLLIN, 0};
+      if (poll(&readable, 1, 10) <= 0) continue;
+      const ssize_t n = recv(callerFd_, buffer, sizeof buffer, MSG_DONTWAIT);
+      if (n > 0) readInBackground_.append(buffer, static_cast<std::size_t>(n));
+    }
+  });
+}
+
 std::string InputTest::Received() {
-  std::string got;
+  if (reader_.joinable()) {
+    stopReading_ = true;
+    reader_.join();
+  }
+  std::string got = std::exchange(readInBackground_, std::string());
   char buffer[4096];
   for (;;) {
     const ssize_t n = recv(callerFd_, buffer, sizeof buffer, MSG_DONTWAIT);

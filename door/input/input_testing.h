@@ -6,9 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "door/output/output_hooks.h"
 #include "platform/clock.h"
@@ -25,6 +28,9 @@ class InputTest : public ::testing::Test {
   void CallerHangsUp();
   // What the caller has received since the last call.
   std::string Received();
+  // From now until the next Received, the caller reads what he is sent as it
+  // comes (a door that waits for its output to be taken needs a reader).
+  void KeepReading();
   // The sysop types terminal bytes (decoded as his terminal's keys).
   void SysopTypes(std::string_view bytes);
 
@@ -47,6 +53,10 @@ class InputTest : public ::testing::Test {
   int doorFd_ = -1;
   int keysFd_ = -1;
   OutputHooks savedHooks_{};
+  std::thread reader_;
+  std::atomic<bool> stopReading_{false};
+  std::string readInBackground_;
+  std::ostream* savedTie_ = nullptr;
 };
 
 // Installed as the exit procedure in tests that end the door: writes

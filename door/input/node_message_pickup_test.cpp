@@ -1,0 +1,75 @@
+#include "door/input/node_message_pickup.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "door/input/input_testing.h"
+#include "door/session/door_session.h"
+
+namespace portix {
+namespace {
+
+using testing::InputTest;
+
+// An ANSI caller's screen clear, as ClearScreen sends it.
+const std::string kClear = ":\b \b\x1B[0;36m\x1B[2J\x1B[H";
+
+class NodeMessagePickupTest : public InputTest {
+ protected:
+  void SetUp() override {
+    InputTest::SetUp();
+    std::filesystem::create_directories(Path("ra"));
+    std::filesystem::create_directories(Path("nodes"));
+    Session().systemDir = Path("ra") + "/";
+    Session().raConfig.SetU8(ra_config::kMultiLine, 1);
+  }
+  void WriteMessage(const std::string& name, const std::string& text) {
+    std::ofstream(Path(name), std::ios::binary) << text;
+  }
+  bool Exists(const std::string& name) { return std::filesystem::exists(Path(name)); }
+};
+
+TEST_F(NodeMessagePickupTest, ShowsTheMessageWaitsForEnterAndDeletesIt) {
+  WriteMessage("ra/NODE1.RA", "Page from node 2\x01 now\r\nsecond line\nlast\x1A ignored");
+  CallerSends("x\r");  // a stray key, then Enter
+  NodeMessagePickup();
+  EXPECT_EQ(Received(), "Page from node 2 now\r\nsecond line\r\nlast\r\n" + kClear);
+  EXPECT_FALSE(Exists("ra/NODE1.RA"));
+  EXPECT_TRUE(Session().remoteKeys.empty());  // "x" was passed over on the way to Enter
+}
+
+TEST_F(NodeMessagePickupTest, WhereTheFileIsLookedFor) {
+  struct Case {
+    const char* what;
+    std::string nodeFileDir;
+    std::uint8_t node;
+    std::string file;
+  } cases[] = {
+      {"the system directory", "", 1, "ra/NODE1.RA"},
+      {"a two-digit node", "", 12, "ra/NODE12.RA"},
+      {"the node-file directory, without its separator", Path("nodes"), 3, "nodes/NODE3.RA"},
+  };
+  for (const Case& c : cases) {
+    Session().raConfig.SetText(ra_config::kNodeFileDir, ra_config::kNodeFileDirMax, c.nodeFileDir);
+    Session().nodeNumber = c.node;
+    WriteMessage(c.file, "hello");
+    NodeMessagePickup();
+    EXPECT_EQ(Received(), "hello\r\n" + kClear) << c.what;
+    EXPECT_FALSE(Exists(c.file)) << c.what;
+  }
+}
+
+TEST_F(NodeMessagePickupTest, NothingWithoutMultiLineOrWithoutAFile) {
+  NodeMessagePickup();
+  EXPECT_EQ(Received(), "");
+  Session().raConfig.SetU8(ra_config::kMultiLine, 0);
+  WriteMessage("ra/NODE1.RA", "hello");
+  NodeMessagePickup();
+  EXPECT_EQ(Received(), "");
+  EXPECT_TRUE(Exists("ra/NODE1.RA"));
+}
+
+}  // namespace
+}  // namespace portix
