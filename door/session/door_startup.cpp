@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "door/input/session_watch.h"
 #include "door/language/language_file.h"
 #include "door/language/prompt_text.h"
 #include "door/output/caller_port.h"
@@ -133,6 +134,7 @@ void DoorStartup() {
   platform::OpenLocalTerminal();
   StartRemote();
   InstallOutputChannel();
+  StartSessionWatch();
 
   s.ansi = (s.exitInfo.attribute() & 0x08) != 0;
   s.avatar = (s.exitInfo.attribute2() & 0x02) != 0;
