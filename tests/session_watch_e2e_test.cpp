@@ -1,0 +1,154 @@
+// The session watch of a real door: the showfile binary on a sample BBS waits
+// for one key, with the caller on a pseudo-terminal or a socket and the
+// sysop's keys through a PORTIX_KEYS FIFO.
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "door/session/exit_info.h"
+#include "tests/door_process.h"
+#include "tools/sample_bbs/sample_bbs.h"
+
+namespace e2e {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// Reads fd until `wanted` has arrived (or the line closes, or 10 s pass).
+std::string ReadUntil(int fd, const std::string& wanted) {
+  std::string got;
+  const auto deadline = std::chrono::steady_clock::now() + 10s;
+  while (got.find(wanted) == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, 100) <= 0) continue;
+    char buffer[4096];
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n <= 0) break;
+    got.append(buffer, static_cast<std::size_t>(n));
+  }
+  return got;
+}
+
+class SessionWatchE2eTest : public ::testing::Test {
+ protected:
+  void Write(std::uint16_t baudRate) {
+    sample_bbs::SampleBbsOptions options;
+    options.directory = bbs.path();
+    options.baudRate = baudRate;
+    sample_bbs::SampleBbs written;
+    ASSERT_TRUE(sample_bbs::WriteSampleBbs(options, written).ok());
+    nodeDir = written.nodeDir.string();
+    logPath = (written.systemDir / "RA.LOG").string();
+    fs::create_symlink(BuildDir() + "/examples/showfile", written.doorDir / "showfile");
+    program = (written.doorDir / "showfile").string();
+    exitInfoPath = nodeDir + "/EXITINFO.BBS";
+    exitInfoBefore = ReadFile(exitInfoPath);
+    ASSERT_EQ(exitInfoBefore.size(), portix::ExitInfo::kSize);
+  }
+
+  DoorCommand Command(const std::string& port) {
+    WriteFile(bbs / "show.txt", "press a key");
+    DoorCommand command;
+    command.program = program;
+    command.args = {bbs / "show.txt"};
+    command.directory = nodeDir;
+    command.env["RA"] = bbs / "ra";
+    command.env["PORTIX_VIDEO"] = bbs / "screen.bin";
+    command.env["PORTIX_LOCAL"] = "none";
+    if (!port.empty()) command.env["PORTIX_PORT"] = port;
+    return command;
+  }
+
+  // Empties EXITINFO.BBS, so that the door's writing it back shows.
+  void ClearExitInfo() { WriteFile(exitInfoPath, ""); }
+  void ExpectExitInfoWrittenBack() {
+    const std::string after = ReadFile(exitInfoPath);
+    ASSERT_EQ(after.size(), portix::ExitInfo::kSize);
+    EXPECT_EQ(after.substr(0, 1200), exitInfoBefore.substr(0, 1200));
+  }
+
+  TempDir bbs;
+  std::string nodeDir;
+  std::string logPath;
+  std::string program;
+  std::string exitInfoPath;
+  std::string exitInfoBefore;
+};
+
+TEST_F(SessionWatchE2eTest, CallerOnATerminalHangsUpWhileTheDoorWaitsForAKey) {
+  Write(38400);
+  int master = -1, slave = -1;
+  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  fcntl(master, F_SETFD, FD_CLOEXEC);  // the door must hold no end of the caller's side
+  fcntl(slave, F_SETFD, FD_CLOEXEC);
+  DoorCommand command = Command("");
+  command.stdinFd = slave;
+  command.stdoutFd = slave;
+  DoorProcess door(command);
+  close(slave);
+  ASSERT_NE(ReadUntil(master, "press a key").find("press a key"), std::string::npos);
+  ClearExitInfo();
+  close(master);
+
+  const DoorResult result = door.Wait();
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_NE(ReadFile(logPath).find("Carrier lost.\r\n"), std::string::npos) << ReadFile(logPath);
+  ExpectExitInfoWrittenBack();
+}
+
+TEST_F(SessionWatchE2eTest, CallerOnASocketHangsUpWhileTheDoorWaitsForAKey) {
+  Write(38400);
+  int fds[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
+  DoorCommand command = Command("fd:0");
+  command.stdinFd = fds[0];
+  DoorProcess door(command);
+  close(fds[0]);
+  ASSERT_NE(ReadUntil(fds[1], "press a key").find("press a key"), std::string::npos);
+  ClearExitInfo();
+  close(fds[1]);
+
+  const DoorResult result = door.Wait();
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_NE(ReadFile(logPath).find("Carrier lost.\r\n"), std::string::npos) << ReadFile(logPath);
+  ExpectExitInfoWrittenBack();
+}
+
+TEST_F(SessionWatchE2eTest, SysopsKeyThroughTheFifoEndsTheWait) {
+  Write(0);  // the sysop is the caller
+  const std::string fifo = bbs / "keys";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  DoorCommand command = Command("");
+  command.env["PORTIX_KEYS"] = fifo;
+  DoorProcess door(command);
+  // The FIFO takes a writer once the door has opened it for reading.
+  int keys = -1;
+  for (int tries = 0; keys < 0 && tries < 1000; ++tries) {
+    keys = open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (keys < 0) std::this_thread::sleep_for(10ms);
+  }
+  ASSERT_GE(keys, 0);
+  ASSERT_EQ(write(keys, "q", 1), 1);
+  close(keys);
+
+  const DoorResult result = door.Wait();
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(ReadFile(logPath).find("Carrier lost."), std::string::npos);
+  ScreenFile screen(bbs / "screen.bin");
+  EXPECT_TRUE(screen.Contains("press a key")) << screen.Dump();
+}
+
+}  // namespace
+}  // namespace e2e
