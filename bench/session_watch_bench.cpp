@@ -1,0 +1,179 @@
+// What waiting for a key costs, and how soon the door acts on what happens
+// meanwhile:
+//   - the real showfile door waits for a key for 10 seconds, its caller on a
+//     socket: the CPU it uses (from /proc/PID/schedstat) and how often it
+//     wakes (its voluntary context switches); goal: below 5 ms of CPU, at
+//     most two wakes a second;
+//   - the caller hangs up while it waits: the time until the door has ended
+//     (log line and EXITINFO.BBS written); goal: within a second;
+//   - in this process, GetKey waiting on a socket pair: the time from a key's
+//     sending to GetKey returning it, over 200 keys; goal: within 2 ms.
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/syscall.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "door/input/key_input.h"
+#include "door/input/session_watch.h"
+#include "door/output/caller_port.h"
+#include "door/output/output_channel.h"
+#include "door/session/door_session.h"
+#include "tests/door_process.h"
+#include "tools/sample_bbs/sample_bbs.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto kIdleTime = 10s;
+constexpr int kKeys = 200;
+
+std::int64_t NowNs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+// CPU time of a process in nanoseconds: the first field of schedstat.
+std::int64_t ProcessCpuNs(int pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/schedstat");
+  std::int64_t ns = 0;
+  in >> ns;
+  return ns;
+}
+
+// The times a process went to sleep of its own accord, each followed by a wake.
+long VoluntarySwitches(int pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind("voluntary_ctxt_switches:", 0) == 0) return std::stol(line.substr(24));
+  }
+  return 0;
+}
+
+std::string ReadUntil(int fd, const std::string& wanted) {
+  std::string got;
+  const auto deadline = std::chrono::steady_clock::now() + 10s;
+  while (got.find(wanted) == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, 100) <= 0) continue;
+    char buffer[4096];
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n <= 0) break;
+    got.append(buffer, static_cast<std::size_t>(n));
+  }
+  return got;
+}
+
+void IdleDoorAndHangUp() {
+  e2e::TempDir bbs;
+  sample_bbs::SampleBbsOptions options;
+  options.directory = bbs.path();
+  options.baudRate = 38400;
+  sample_bbs::SampleBbs written;
+  if (!sample_bbs::WriteSampleBbs(options, written).ok()) {
+    std::printf("idle door: the sample BBS could not be written\n");
+    return;
+  }
+  std::filesystem::create_symlink(SHOWFILE_BINARY, written.doorDir / "showfile");
+  e2e::WriteFile(bbs / "show.txt", "press a key");
+
+  int fds[2];
+  socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds);
+  e2e::DoorCommand command;
+  command.program = (written.doorDir / "showfile").string();
+  command.args = {bbs / "show.txt"};
+  command.directory = written.nodeDir.string();
+  command.env["RA"] = bbs / "ra";
+  command.env["PORTIX_LOCAL"] = "none";
+  command.env["PORTIX_PORT"] = "fd:0";
+  command.stdinFd = fds[0];
+  e2e::DoorProcess door(command);
+  close(fds[0]);
+  ReadUntil(fds[1], "press a key");
+  std::this_thread::sleep_for(200ms);  // start-up's last steps
+
+  const std::int64_t cpuBefore = ProcessCpuNs(door.pid());
+  const long wakesBefore = VoluntarySwitches(door.pid());
+  std::this_thread::sleep_for(kIdleTime);
+  const double cpuMs = static_cast<double>(ProcessCpuNs(door.pid()) - cpuBefore) / 1e6;
+  const long wakes = VoluntarySwitches(door.pid()) - wakesBefore;
+  const double seconds = std::chrono::duration<double>(kIdleTime).count();
+  std::printf("idle door, %.0f s waiting for a key: %.3f ms CPU, %ld wakes (%.1f a second)\n", seconds, cpuMs,
+              wakes, static_cast<double>(wakes) / seconds);
+
+  const std::int64_t hangUp = NowNs();
+  close(fds[1]);
+  const e2e::DoorResult result = door.Wait();
+  const double endMs = static_cast<double>(NowNs() - hangUp) / 1e6;
+  const bool logged = e2e::ReadFile((written.systemDir / "RA.LOG").string()).find("Carrier lost.") != std::string::npos;
+  std::printf("caller hangs up while the door waits: ended after %.1f ms, exit code %d, %s\n", endMs,
+              result.exitCode, logged ? "\"Carrier lost.\" logged" : "nothing logged");
+}
+
+void KeyLatency() {
+  setenv("PORTIX_LOCAL", "none", 1);
+  int fds[2];
+  socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds);
+  setenv("PORTIX_PORT", ("fd:" + std::to_string(fds[0])).c_str(), 1);
+  portix::DoorSession& s = portix::Session();
+  s.started = true;
+  s.localMode = false;
+  s.ansi = true;
+  s.exitInfo.setStatusPage(10);
+  s.exitInfo.setTimeLimit(60);
+  s.exitInfo.SetText(portix::exit_info::kUserName, 35, "Bench Caller");
+  portix::SetPort(0);
+  portix::OpenPort();
+  portix::InstallOutputChannel();
+  portix::StartSessionWatch();
+
+  std::atomic<std::int64_t> sentAt{0};
+  std::atomic<bool> taken{true};
+  std::thread caller([&] {
+    for (int key = 0; key < kKeys; ++key) {
+      while (!taken) std::this_thread::sleep_for(100us);
+      // A pause long enough that GetKey is asleep in poll() when the key comes.
+      std::this_thread::sleep_for(5ms);
+      taken = false;
+      sentAt = NowNs();
+      [[maybe_unused]] ssize_t ignored = send(fds[1], "k", 1, 0);
+    }
+  });
+  std::vector<double> latencies;
+  for (int key = 0; key < kKeys; ++key) {
+    portix::GetKey();
+    latencies.push_back(static_cast<double>(NowNs() - sentAt) / 1e6);
+    taken = true;
+  }
+  caller.join();
+  std::sort(latencies.begin(), latencies.end());
+  std::printf("caller's key to GetKey, %d keys: median %.3f ms, 99th percentile %.3f ms, worst %.3f ms\n", kKeys,
+              latencies[latencies.size() / 2], latencies[latencies.size() * 99 / 100], latencies.back());
+  portix::RestoreOutputChannel();
+  portix::ClosePort();
+}
+
+}  // namespace
+
+int main() {
+  KeyLatency();
+  IdleDoorAndHangUp();
+  return 0;
+}
