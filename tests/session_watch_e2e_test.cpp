@@ -43,10 +43,11 @@ std::string ReadUntil(int fd, const std::string& wanted) {
 
 class SessionWatchE2eTest : public ::testing::Test {
  protected:
-  void Write(std::uint16_t baudRate) {
+  void Write(std::uint16_t baudRate, std::uint8_t language = 1) {
     sample_bbs::SampleBbsOptions options;
     options.directory = bbs.path();
     options.baudRate = baudRate;
+    options.language = language;
     sample_bbs::SampleBbs written;
     ASSERT_TRUE(sample_bbs::WriteSampleBbs(options, written).ok());
     nodeDir = written.nodeDir.string();
@@ -124,6 +125,22 @@ TEST_F(SessionWatchE2eTest, CallerOnASocketHangsUpWhileTheDoorWaitsForAKey) {
   EXPECT_EQ(result.exitCode, 0) << result.err;
   EXPECT_NE(ReadFile(logPath).find("Carrier lost.\r\n"), std::string::npos) << ReadFile(logPath);
   ExpectExitInfoWrittenBack();
+}
+
+TEST_F(SessionWatchE2eTest, StartUpPausesBeforeTheCallersLineIsOpenDoNotEndTheDoor) {
+  Write(38400, /*language=*/5);  // no such language: a warning and a pause at start-up
+  int fds[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
+  DoorCommand command = Command("fd:0");
+  command.stdinFd = fds[0];
+  DoorProcess door(command);
+  close(fds[0]);
+  EXPECT_NE(ReadUntil(fds[1], "press a key").find("press a key"), std::string::npos);
+  ASSERT_EQ(write(fds[1], "k", 1), 1);
+  const DoorResult result = door.Wait();
+  close(fds[1]);
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(ReadFile(logPath).find("Carrier lost."), std::string::npos) << ReadFile(logPath);
 }
 
 TEST_F(SessionWatchE2eTest, SysopsKeyThroughTheFifoEndsTheWait) {

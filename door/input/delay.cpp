@@ -2,7 +2,6 @@
 
 #include "door/input/idle_wait.h"
 #include "door/input/key_input.h"
-#include "door/session/door_session.h"
 #include "platform/clock.h"
 #include "platform/local_terminal.h"
 #include "platform/wait.h"
@@ -19,7 +18,7 @@ std::uint32_t TicksBetween(std::uint32_t earlier, std::uint32_t later) {
 }  // namespace
 
 void DelayWithKeys(std::uint32_t ms) {
-  if (!Session().started) {
+  if (!SessionWatched()) {
     platform::RefreshLocalScreen();
     platform::DelayMs(static_cast<int>(ms));
     return;

@@ -29,11 +29,12 @@ std::uint8_t TakeKey() {
   return ch;
 }
 
-// Once the program is ending, output the exit handler writes still polls the
-// keys; the session is over by then, and must not be watched (and ended) again.
-bool SessionWatched() { return Session().started && !platform::Halting(); }
-
 }  // namespace
+
+bool SessionWatched() {
+  const DoorSession& s = Session();
+  return s.started && s.sessionWatched && !platform::Halting();
+}
 
 bool KeyWaiting() {
   DoorSession& s = Session();

@@ -10,14 +10,22 @@
 // then wait in Session().localKeys and remoteKeys. Local keys are read first,
 // except that the scan code of a remote extended key always follows its NUL.
 //
-// Before door start-up (Session().started false) the kit does not stand
-// between the door and the keyboard: these are the plain local keyboard
+// Until door start-up has opened the caller's line and started the session
+// watch, and again once the program is ending, the kit does not stand between
+// the door and the keyboard: these are the plain local keyboard
 // (platform/local_keyboard.h), with no caller, no clock and no hot keys.
 
 #include <cstdint>
 #include <string_view>
 
 namespace portix {
+
+// The session is started (Session().started), its watch is running
+// (Session().sessionWatched, set by StartSessionWatch) and the program is not
+// ending. A start-up warning's pause comes before the caller's line is open,
+// and the exit handler's output still polls the keys after the session is
+// over: neither may run the carrier watch.
+bool SessionWatched();
 
 // One poll of both sides and the inactivity check; true when a key waits.
 // Never blocks, apart from the short waits for the rest of a key's sequence.

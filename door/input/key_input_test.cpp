@@ -171,19 +171,33 @@ TEST_F(KeyInputTest, FlushKeysEmptiesBothSides) {
   EXPECT_FALSE(KeyWaiting());
 }
 
-TEST_F(KeyInputTest, BeforeStartUpOnlyTheLocalKeyboardCounts) {
-  Session().started = false;
+TEST_F(KeyInputTest, UnwatchedSessionHasOnlyTheLocalKeyboard) {
+  struct Case {
+    const char* what;
+    bool started;
+    bool watched;
+  } cases[] = {
+      {"before start-up", false, false},
+      {"during start-up, before the caller's line is open", true, false},
+  };
   Session().hotKeyTable[72] = CountingHandler;
-  handlerCalls = 0;
-  CallerSends("r");
-  SysopTypes("l\x1B[A");
-  EXPECT_TRUE(KeyWaiting());
-  EXPECT_EQ(GetKey(), 'l');
-  EXPECT_EQ(GetKey(), 0);
-  EXPECT_EQ(GetKey(), 72);
+  for (const Case& c : cases) {
+    Session().started = c.started;
+    Session().sessionWatched = c.watched;
+    handlerCalls = 0;
+    CallerSends("r");
+    SysopTypes("l\x1B[A");
+    EXPECT_TRUE(KeyWaiting()) << c.what;
+    EXPECT_EQ(GetKey(), 'l') << c.what;
+    EXPECT_EQ(GetKey(), 0) << c.what;
+    EXPECT_EQ(GetKey(), 72) << c.what;
+    EXPECT_FALSE(KeyWaiting()) << c.what;
+    EXPECT_EQ(handlerCalls, 0) << c.what;
+    EXPECT_TRUE(Session().remoteKeys.empty()) << c.what;
+  }
+  CallerHangsUp();  // and no carrier watch
   EXPECT_FALSE(KeyWaiting());
-  EXPECT_EQ(handlerCalls, 0);
-  EXPECT_TRUE(Session().remoteKeys.empty());
+  EXPECT_EQ(Log(), "");
 }
 
 TEST_F(KeyInputTest, KeysWakeAWaitingGetKey) {

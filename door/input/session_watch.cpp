@@ -17,6 +17,7 @@ void StartSessionWatch() {
   hooks.getKey = GetKey;
   hooks.nodeMessagePickup = NodeMessagePickup;
 
+  s.sessionWatched = true;
   SessionTick();
   if (hooks.showStatusPage != nullptr) hooks.showStatusPage(s.exitInfo.statusPage() + 10);
   s.onTimeWarning = TimeWarning;

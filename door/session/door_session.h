@@ -60,6 +60,9 @@ struct DoorSession {
   InactivityHook onInactivity = nullptr;
 
   // --- Key input and the session clock (door/input) ---
+  // Start-up has put key input and the clock to work (after the caller's line
+  // opened); until then waits are plain and keys come from the local keyboard.
+  bool sessionWatched = false;
   // Keys not yet taken by the door, oldest first, at most 255 characters each:
   // from the sysop's keyboard, and from the caller after translation.
   std::string localKeys;
