@@ -147,6 +147,21 @@ void AnsiMirror(std::uint8_t ch) {
   Perform(ch);
 }
 
+void AnsiMirrorText(std::string_view text) {
+  std::size_t at = 0;
+  while (at < text.size()) {
+    if (ansiState || InsertMode()) {
+      AnsiMirror(static_cast<std::uint8_t>(text[at++]));
+      continue;
+    }
+    const std::size_t escape = text.find('\x1B', at);
+    const std::size_t end = escape == std::string_view::npos ? text.size() : escape;
+    platform::LocalWriteText(text.substr(at, end - at));
+    at = end;
+    if (at < text.size()) AnsiMirror(static_cast<std::uint8_t>(text[at++]));
+  }
+}
+
 void ResetAnsiMirror() {
   ansiState = false;
   ansiParams.fill(0);

@@ -16,10 +16,13 @@
 // one cell to the right.
 
 #include <cstdint>
+#include <string_view>
 
 namespace portix {
 
 void AnsiMirror(std::uint8_t ch);
+// AnsiMirror for each character of text, faster for long runs of plain text.
+void AnsiMirrorText(std::string_view text);
 
 // Forgets a sequence in progress and the saved cursor (tests).
 void ResetAnsiMirror();

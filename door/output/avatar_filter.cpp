@@ -219,6 +219,8 @@ void AvatarFilter(std::uint8_t ch, std::string& out) {
   Forward();
 }
 
+bool AvatarFilterIdle() { return avatarSeq.empty(); }
+
 void ResetAvatarFilter() {
   avatarSeq.clear();
   patternDepth = 0;

@@ -26,6 +26,9 @@ namespace portix {
 // performed.
 void AvatarFilter(std::uint8_t ch, std::string& out);
 
+// No sequence is being collected: every character from 32 up passes unchanged.
+bool AvatarFilterIdle();
+
 // Forgets a sequence being collected (tests).
 void ResetAvatarFilter();
 

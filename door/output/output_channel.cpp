@@ -103,6 +103,25 @@ void RestoreOutputChannel() {
 
 bool OutputChannelInstalled() { return installed; }
 
+namespace {
+
+// Characters that may stand for something in the output path: the AVATAR
+// codes, the ANSI escape and the BBS's control codes are all below 32.
+bool MaybeCode(char ch) { return static_cast<std::uint8_t>(ch) < 32 || ch == '`'; }
+
+// The interpretation of one written character, in full.
+void WriteCharacter(char written, std::string& filtered, std::string& text) {
+  filtered.clear();
+  AvatarFilter(static_cast<std::uint8_t>(written), filtered);
+  text.clear();
+  for (char ch : filtered) InterpretChar(static_cast<std::uint8_t>(ch), text);
+  if (text.empty()) return;
+  SendText(text);
+  AnsiMirrorText(text);
+}
+
+}  // namespace
+
 void ChannelWrite(std::string_view pending) {
   const OutputHooks& hooks = Hooks();
   {
@@ -111,15 +130,29 @@ void ChannelWrite(std::string_view pending) {
     if (StartsWithCentring(pending)) MoveCursor(CentringColumn(pending), platform::LocalCursor().row);
     std::string filtered;
     std::string text;
-    for (char written : pending) {
-      if (hooks.skipCharacter != nullptr && hooks.skipCharacter()) continue;
-      filtered.clear();
-      AvatarFilter(static_cast<std::uint8_t>(written), filtered);
-      text.clear();
-      for (char ch : filtered) InterpretChar(static_cast<std::uint8_t>(ch), text);
-      if (text.empty()) continue;
-      SendText(text);
-      for (char ch : text) AnsiMirror(static_cast<std::uint8_t>(ch));
+    std::size_t at = 0;
+    while (at < pending.size()) {
+      if (hooks.skipCharacter != nullptr) {
+        if (!hooks.skipCharacter()) WriteCharacter(pending[at], filtered, text);
+        ++at;
+        continue;
+      }
+      // A run of characters that no stage takes for itself goes on whole:
+      // the same bytes to the caller, then to the local mirror.
+      const bool stagesIdle = AvatarFilterIdle() && !OutputCodeOpen() &&
+                              (hooks.controlPending == nullptr || !hooks.controlPending());
+      std::size_t end = at;
+      if (stagesIdle) {
+        while (end < pending.size() && !MaybeCode(pending[end])) ++end;
+      }
+      if (end == at) {
+        WriteCharacter(pending[at++], filtered, text);
+        continue;
+      }
+      const std::string_view run = pending.substr(at, end - at);
+      SendText(run);
+      AnsiMirrorText(run);
+      at = end;
     }
     --writeDepth;
   }

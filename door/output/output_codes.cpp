@@ -125,6 +125,8 @@ void InterpretChar(std::uint8_t ch, std::string& out) {
   Hooks().interpretControl(ch, out);
 }
 
+bool OutputCodeOpen() { return !codeBuffer.empty(); }
+
 bool StartsWithCentring(std::string_view text) {
   return text.size() >= 3 && text[0] == kGrave && UpperAscii(text[1]) == 'C' && text[2] == ':';
 }

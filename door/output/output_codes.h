@@ -28,6 +28,10 @@ namespace portix {
 // One step of the interpreter: appends the text ch yields to out.
 void InterpretChar(std::uint8_t ch, std::string& out);
 
+// A code is being collected: every character goes to the interpreter. Without
+// one, only the grave accent starts a code.
+bool OutputCodeOpen();
+
 // Whether a written piece asks to be centred: it starts with "`c:" or "`C:".
 bool StartsWithCentring(std::string_view text);
 

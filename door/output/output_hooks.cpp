@@ -8,6 +8,7 @@ namespace portix {
 OutputHooks& Hooks() {
   static OutputHooks hooks{
       .interpretControl = BasicControlStep,
+      .controlPending = nullptr,
       .controlPairText = nullptr,
       .skipCharacter = nullptr,
       .pollKeys = nullptr,

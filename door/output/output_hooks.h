@@ -15,8 +15,13 @@ inline constexpr std::uint8_t kCtrlK = 11;
 struct OutputHooks {
   // The control-code step: every character that is not part of a grave-accent
   // code. Appends to out the text ch yields (often nothing). Default:
-  // BasicControlStep.
+  // BasicControlStep. Contract: unless controlPending says otherwise, a
+  // character from 32 up yields itself, so the channel passes runs of such
+  // characters on without calling the step.
   void (*interpretControl)(std::uint8_t ch, std::string& out);
+  // True while the control-code step is inside a sequence of its own (a
+  // pending pair, a collection) and must see every character. Not set: never.
+  bool (*controlPending)();
   // The text one Ctrl+F or Ctrl+K pair yields, for measuring a centred line.
   // Not set: the pair is measured as its two characters.
   std::string (*controlPairText)(std::uint8_t kind, std::uint8_t ch);

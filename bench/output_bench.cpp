@@ -1,0 +1,95 @@
+// How much CPU the output path costs per byte: a megabyte of ANSI screen text
+// (colour changes, cursor moves, line ends, some grave-accent codes) written
+// to std::cout through the kit's channel, for a caller whose line discards
+// everything (/dev/null). Prints nanoseconds of process CPU per byte for each
+// of the caller's emulations.
+
+#include <fcntl.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+#include "door/output/caller_port.h"
+#include "door/output/output_channel.h"
+#include "door/session/door_session.h"
+#include "platform/local_console.h"
+
+namespace {
+
+constexpr std::size_t kTextSize = 1 << 20;
+constexpr int kRounds = 5;
+
+double CpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// A screen file's mix: text runs in changing colours, cursor positioning,
+// line ends, now and then a grave-accent colour code.
+std::string AnsiText() {
+  static const char* const kColours[] = {"\x1B[0;1;33;44m", "\x1B[0;36m", "\x1B[1;37m", "\x1B[0;31;40m", "\x1B[32m"};
+  std::string text;
+  unsigned line = 0;
+  while (text.size() < kTextSize) {
+    text += "\x1B[" + std::to_string(line % 23 + 1) + ";1H";
+    for (int run = 0; run < 6; ++run) {
+      text += kColours[(line + run) % 5];
+      text += "The Harbour Light BBS ";
+    }
+    if (line % 4 == 0) text += "`a14:files`a7:";
+    text += "\xB0\xB1\xB2\xDB\r\n";
+    ++line;
+  }
+  text.resize(kTextSize);
+  return text;
+}
+
+double NsPerByte(const std::string& text) {
+  double best = 1e9;
+  for (int round = 0; round < kRounds; ++round) {
+    const double start = CpuSeconds();
+    // As display files are written: pieces of 128 bytes.
+    for (std::size_t at = 0; at < text.size(); at += 128) {
+      std::cout.write(text.data() + at, static_cast<std::streamsize>(std::min<std::size_t>(128, text.size() - at)));
+    }
+    best = std::min(best, (CpuSeconds() - start) * 1e9 / static_cast<double>(text.size()));
+  }
+  return best;
+}
+
+}  // namespace
+
+int main() {
+  setenv("PORTIX_LOCAL", "none", 1);
+  const int discard = open("/dev/null", O_RDWR);
+  setenv("PORTIX_PORT", ("fd:" + std::to_string(discard)).c_str(), 1);
+
+  portix::DoorSession& s = portix::Session();
+  s.started = true;
+  s.localMode = false;
+  s.exitInfo.setStatusPage(10);
+  portix::SetPort(0);
+  portix::OpenPort();
+  portix::InstallOutputChannel();
+
+  const std::string text = AnsiText();
+  struct {
+    const char* name;
+    bool ansi, avatar;
+  } const emulations[] = {{"ansi", true, false}, {"avatar", false, true}, {"plain", false, false}};
+  double figures[3];
+  for (int i = 0; i < 3; ++i) {
+    s.ansi = emulations[i].ansi;
+    s.avatar = emulations[i].avatar;
+    figures[i] = NsPerByte(text);
+  }
+  portix::RestoreOutputChannel();
+  portix::ClosePort();
+  for (int i = 0; i < 3; ++i) std::printf("output path, %-6s caller: %6.2f ns per byte\n", emulations[i].name, figures[i]);
+  return 0;
+}

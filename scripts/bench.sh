@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Builds and runs the benchmarks and prints their figures. Not part of the
+# tests: the figures depend on the machine.
+#
+# output_bench: CPU per byte of a megabyte of ANSI screen text written through
+# the output channel to a caller whose line discards everything; the goal is
+# below 20 ns per byte.
+#
+# session_watch_bench: a door waiting for a key for 10 seconds (CPU and wakes;
+# goals below 5 ms and at most two wakes a second), the caller hanging up
+# while it waits (goal: the door has ended within a second), and the time
+# from a caller's key arriving to GetKey returning it (goal: within 2 ms).
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+build=${BUILD_DIR:-$top/build}
+"$top/scripts/setup.sh"
+[ -f "$build/build.ninja" ] || cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+ninja -C "$build" output_bench session_watch_bench >/dev/null
+"$build/bench/output_bench"
+"$build/bench/session_watch_bench"
