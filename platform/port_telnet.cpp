@@ -47,6 +47,8 @@ class TelnetPort : public Port {
     telnet_recv(telnet_, reinterpret_cast<const char*>(bytes.data()), bytes.size());
   }
   void LowerDtr() override { shutdown(OutputFd(), SHUT_RDWR); }
+  // A break on purge asks a modem to drop its buffer; a telnet client has no
+  // such buffer, so none is sent.
 
  private:
   static void OnEvent(telnet_t*, telnet_event_t* event, void* userData) {
