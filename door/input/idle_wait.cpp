@@ -19,6 +19,9 @@ namespace {
 
 // A serial line's carrier drop does not always wake poll(); look again this often.
 constexpr int kCarrierLookMs = 1000;
+// Output the line could not take at once is written at the next look: while
+// some is on its way, look this often.
+constexpr int kOutputLookMs = 50;
 constexpr std::int64_t kLongestWaitMs = 24LL * 60 * 60 * 1000;
 
 void IdlePass(std::optional<std::uint32_t> maxTicks, bool watchKeyboard) {
@@ -29,14 +32,20 @@ void IdlePass(std::optional<std::uint32_t> maxTicks, bool watchKeyboard) {
   const bool remote = !s.localMode;
   const bool lineRoom = remote && s.remoteKeys.size() < kKeyBufferRoom;
   const bool keyboardRoom = watchKeyboard && s.localKeys.size() < kKeyBufferRoom;
+  // One look at the line also writes what output it can take now.
+  const std::uint16_t lineStatus = remote ? PortStatus() : 0;
   // Bytes the line or the keyboard already took in do not wake poll().
-  if (lineRoom && CharReceived()) return;
+  if (lineRoom && (lineStatus & kStatusDataReady) != 0) return;
   if (keyboardRoom && platform::LocalKeyPressed()) return;
 
   std::optional<std::uint32_t> ticks = TicksUntilClockWork();
   if (maxTicks) ticks = ticks ? std::min(*ticks, *maxTicks) : *maxTicks;
   int timeoutMs = ticks ? TicksToWaitMs(*ticks) : -1;
-  if (remote) timeoutMs = timeoutMs < 0 ? kCarrierLookMs : std::min(timeoutMs, kCarrierLookMs);
+  if (remote) {
+    const bool sending = (lineStatus & (kStatusCarrier | kStatusTransmitEmpty)) == kStatusCarrier;
+    const int lookMs = sending ? kOutputLookMs : kCarrierLookMs;
+    timeoutMs = timeoutMs < 0 ? lookMs : std::min(timeoutMs, lookMs);
+  }
 
   const std::array<int, 3> fds = {
       lineRoom ? PortInputFd() : -1,

@@ -14,8 +14,10 @@ namespace portix {
 // buffer has room), or until the first of: the next session minute, the next
 // inactivity check, the next redraw of page 4's clock, maxTicks ticks when
 // given, and, for a remote caller, one second (the carrier is looked at
-// again). Returns at once when bytes are already waiting in the line's or the
-// keyboard's own buffers. A termination signal halts meanwhile.
+// again), or 50 ms while output is still on its way to him (each look
+// writes what the line takes). Returns at once when bytes are already
+// waiting in the line's or the keyboard's own buffers. A termination signal
+// halts meanwhile.
 void WaitForKeysOrClock(std::optional<std::uint32_t> maxTicks = std::nullopt);
 
 // The same with only the caller's line watched: while the rest of a remote
