@@ -42,7 +42,8 @@ std::optional<int> ParseFd(std::string_view text) {
 
 }  // namespace
 
-Port::Port(int inFd, int outFd) : inFd_(inFd), outFd_(outFd), isSocket_(IsSocketFd(outFd)) {}
+Port::Port(int inFd, int outFd)
+    : inFd_(inFd), outFd_(outFd), isSocket_(IsSocketFd(outFd)), isTerminal_(isatty(outFd) == 1) {}
 
 Port::~Port() = default;
 
@@ -178,7 +179,7 @@ std::size_t Port::SystemQueued() {
   // SIOCOUTQ for a socket (bytes the peer has not yet been sent or, for a local
   // socket, has not yet read), TIOCOUTQ for a terminal; the same request.
   int queued = 0;
-  if ((isSocket_ || isatty(outFd_)) && ioctl(outFd_, TIOCOUTQ, &queued) == 0 && queued > 0) {
+  if ((isSocket_ || isTerminal_) && ioctl(outFd_, TIOCOUTQ, &queued) == 0 && queued > 0) {
     return static_cast<std::size_t>(queued);
   }
   return 0;

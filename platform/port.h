@@ -116,6 +116,7 @@ class Port {
   int inFd_;
   int outFd_;
   bool isSocket_ = false;
+  bool isTerminal_ = false;
   bool carrier_ = true;
   bool dtrLowered_ = false;
   bool closed_ = false;
