@@ -202,7 +202,7 @@ TEST_F(OutputE2eTest, TelnetCallerGetsIacDoubledAndHangingUpEndsTheDoor) {
   ExpectExitInfoWrittenBack();
 }
 
-TEST_F(OutputE2eTest, TelnetKeysReachTheDoorWithoutNegotiationBytes) {
+TEST_F(OutputE2eTest, TelnetCallerAnswersTheNegotiationAndEndsTheWaitWithAKey) {
   SocketCaller caller;
   DoorCommand command = Command("press", "telnet:0");
   caller.Attach(command);
