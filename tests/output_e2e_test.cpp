@@ -192,8 +192,11 @@ TEST_F(OutputE2eTest, TelnetCallerGetsIacDoubledAndHangingUpEndsTheDoor) {
   const std::string received = ReadUntil(caller.fd(), "END");
   // The negotiation first, then the text with every 255 doubled.
   EXPECT_EQ(received.substr(0, 12), "\xFF\xFB\x01\xFF\xFB\x03\xFF\xFB\0\xFF\xFD\0"s);
-  EXPECT_NE(received.find("ab\xFF\xFF\xFF\xFFz\r\n"), std::string::npos);
-  EXPECT_EQ(received.size(), 12 + 9 + 20000 + 3u);
+  // Start-up clears the caller's screen before the door writes.
+  const std::size_t text = received.find("ab\xFF\xFF\xFF\xFFz\r\n");
+  ASSERT_NE(text, std::string::npos);
+  EXPECT_NE(received.substr(12, text - 12).find("\x1b[2J"), std::string::npos);
+  EXPECT_EQ(received.size() - text, 9 + 20000 + 3u);
 
   WriteFile(exitInfoPath, "");
   caller.HangUp();

@@ -9,6 +9,8 @@
 #include "door/output/caller_port.h"
 #include "door/output/output_channel.h"
 #include "door/output/plain_console.h"
+#include "door/output/terminal_ops.h"
+#include "door/output/terminal_state.h"
 #include "door/session/bbs_config.h"
 #include "door/session/door_log.h"
 #include "door/session/door_session.h"
@@ -116,6 +118,7 @@ void DoorStartup() {
 
   s.started = true;
   platform::SetLocalTextAttr(7);
+  SetRemoteAttr(7);
   platform::LocalClearWindow();
 
   ReadExitInfo();
@@ -138,8 +141,7 @@ void DoorStartup() {
 
   s.ansi = (s.exitInfo.attribute() & 0x08) != 0;
   s.avatar = (s.exitInfo.attribute2() & 0x02) != 0;
-  platform::LocalClearWindow();
-  platform::RefreshLocalScreen();
+  ClearScreen();
 }
 
 void DoorExitHandler() {
