@@ -61,6 +61,9 @@ void InitDoorKit(std::string_view programPath) {
   platform::InstallExitProcedure(DoorExitHandler);
   platform::InstallSignalHandlers();
   InstallPlainConsole();
+  // A sysop's terminal named outright cannot be the caller's line: open it now,
+  // so that texts that end the start-up show there too.
+  if (std::getenv("PORTIX_LOCAL") != nullptr) platform::OpenLocalTerminal();
   s.homeDir = ProgramDirectory(programPath);
   s.entryDir = platform::CurrentDirectory();
   s.startDir = AddBackslash(s.entryDir);
