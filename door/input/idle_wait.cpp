@@ -9,6 +9,7 @@
 #include "door/output/output_hooks.h"
 #include "door/session/door_session.h"
 #include "door/text/local_screen_write.h"
+#include "platform/clock.h"
 #include "platform/local_keyboard.h"
 #include "platform/local_terminal.h"
 #include "platform/wait.h"
@@ -71,6 +72,15 @@ std::optional<std::uint32_t> TicksUntilClockWork() {
   }
   if (s.exitInfo.statusPage() == 4 && Hooks().showStatusPage != nullptr) {
     consider(static_cast<std::int64_t>(s.statusClockShown) + kTicksPerMinute + 1 - s.lastTickCount);
+  }
+  // The tick count starts again at midnight, and the clock drops the interval
+  // in which it went back. A door that slept through midnight would lose all
+  // of its sleep; looking once in the day's last tick and once just after
+  // loses a tick or two, as a door that never stops polling does, and page
+  // 4's clock shows the new day at once.
+  if (ticks) {
+    constexpr std::int64_t kLastTickOfDay = platform::kTicksPerDay - 1;
+    consider(s.lastTickCount < kLastTickOfDay ? kLastTickOfDay - s.lastTickCount : 1);
   }
   return ticks;
 }

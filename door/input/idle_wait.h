@@ -25,7 +25,8 @@ void WaitForKeysOrClock(std::optional<std::uint32_t> maxTicks = std::nullopt);
 void WaitForCallerOrClock();
 
 // Ticks until the session clock next has work (minute, inactivity check,
-// page 4's clock); empty when it has none to wait for.
+// page 4's clock, and while it counts anything, the turn of the day); empty
+// when it has none to wait for.
 std::optional<std::uint32_t> TicksUntilClockWork();
 
 // Milliseconds of a number of BIOS ticks, rounded up, plus one, so that a

@@ -7,6 +7,7 @@
 #include "door/input/input_testing.h"
 #include "door/input/session_clock.h"
 #include "door/session/door_session.h"
+#include "platform/clock.h"
 
 namespace portix {
 namespace {
@@ -26,6 +27,7 @@ TEST_F(IdleWaitTest, SleepsUntilTheClockNextHasWork) {
     bool inactivityHook;
     int clockPage;  // ticks since page 4's clock was drawn; -1: another page
     std::optional<std::uint32_t> ticks;
+    std::optional<std::int32_t> lastTick = std::nullopt;  // the tick count of the last poll; empty: noon
   } cases[] = {
       {"the next minute", 1000, false, 0, true, -1, 92},
       {"the inactivity check, due after more than a minute", 0, false, 1000, true, -1, 93},
@@ -33,10 +35,17 @@ TEST_F(IdleWaitTest, SleepsUntilTheClockNextHasWork) {
       {"nothing to wait for", 0, true, 0, false, -1, std::nullopt},
       {"page 4's clock", 0, true, 0, false, 1090, 3},
       {"work overdue is due at once", 0, true, 2000, true, -1, 1},
+      // The count starts again at midnight and the interval across it is
+      // lost: a look in the day's last tick and one just after keep that short.
+      {"the day's last tick comes before the minute", 0, false, 0, true, -1, 10, platform::kTicksPerDay - 11},
+      {"in the day's last tick, just after midnight", 0, false, 0, true, -1, 1, platform::kTicksPerDay - 1},
+      {"nothing counted: midnight does not matter", 0, true, 0, false, -1, std::nullopt, platform::kTicksPerDay - 11},
   };
   DoorSession& s = Session();
   const InactivityHook inactivity = s.onInactivity;
+  const std::int32_t noon = s.lastTickCount;
   for (const Case& c : cases) {
+    s.lastTickCount = c.lastTick.value_or(noon);
     s.minuteTicks = c.minuteTicks;
     s.clockFrozen = c.frozen;
     s.idleTicks = static_cast<std::uint16_t>(100 + c.idleSinceCheck);
