@@ -22,6 +22,8 @@ namespace {
 // How long WaitDrained sleeps between looks while only the system's queue is
 // not yet empty (there is no event for that).
 constexpr int kDrainPollMs = 10;
+// How often a wait for room on a modem line looks at its DCD line.
+constexpr int kCarrierLookMs = 250;
 
 bool IsSocketFd(int fd) {
   struct stat st {};
@@ -99,7 +101,21 @@ void Port::Push() {
 bool Port::WaitWritable(int timeoutMs) {
   pollfd fds[3] = {{outFd_, POLLOUT, 0}, {inFd_, 0, 0}, {WakeFd(), POLLIN, 0}};
   const nfds_t count = fds[2].fd >= 0 ? 3 : 2;
-  int ready = poll(fds, count, timeoutMs);
+  // A modem line that drops DCD gives no event on the descriptor (it is read
+  // with CLOCAL), and its output may be held back for good by flow control:
+  // look at DCD between slices of the wait.
+  const bool modemLine = ModemCarrier().has_value();
+  int ready = 0;
+  for (;;) {
+    const int slice = modemLine && (timeoutMs < 0 || timeoutMs > kCarrierLookMs) ? kCarrierLookMs : timeoutMs;
+    ready = poll(fds, count, slice);
+    if (ready != 0 || !modemLine) break;
+    if (std::optional<bool> dcd = ModemCarrier(); dcd && !*dcd) {
+      LoseCarrier();
+      return false;
+    }
+    if (timeoutMs >= 0 && (timeoutMs -= slice) <= 0) break;
+  }
   if (ready < 0) return errno == EINTR && PendingSignal() == 0;
   if (count == 3 && (fds[2].revents & POLLIN)) return false;
   if ((fds[0].revents & (POLLERR | POLLHUP | POLLNVAL)) || (fds[1].revents & (POLLHUP | POLLERR | POLLNVAL))) {

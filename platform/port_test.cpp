@@ -119,6 +119,29 @@ TEST_F(SocketPairTest, FailedWriteLosesCarrierWithoutALookAtTheLine) {
   EXPECT_FALSE(port->Carrier());
 }
 
+// A line with modem signals, as a serial device has them: carrier is its DCD
+// line, which drops without any event on the descriptor.
+class ModemLine : public Port {
+ public:
+  explicit ModemLine(int fd) : Port(fd, fd) {}
+  bool dcd = true;
+
+ protected:
+  std::optional<bool> ModemCarrier() override { return dcd; }
+};
+
+TEST_F(SocketPairTest, SendingToAStuckModemLineEndsWhenDcdDrops) {
+  ModemLine line(door());
+  // The caller reads nothing, so the socket fills up and the transmit buffer
+  // overflows; meanwhile the modem has dropped carrier.
+  line.dcd = false;
+  const std::string big(4 << 20, 'x');
+  line.Send(Bytes(big));
+  EXPECT_FALSE(line.Carrier());
+  line.WaitDrained();
+  EXPECT_TRUE(line.Status().transmitEmpty);
+}
+
 TEST_F(SocketPairTest, WaitDrainedWaitsForTheCallerToTakeTheBytesOrHangUp) {
   auto port = Open("fd");
   ASSERT_TRUE(port);
