@@ -43,6 +43,10 @@ class SerialPort : public Port {
   void PurgeSystem() override { tcflush(fd_, TCOFLUSH); }
   void RestoreLine() override {
     // The BBS keeps the line after the door: its modes come back, DTR stays.
+    // Without carrier nobody takes what is still queued, and flow control may
+    // hold it for good; restoring after the drain would then never return.
+    const std::optional<bool> dcd = ModemCarrier();
+    if (!Carrier() || (dcd && !*dcd)) tcflush(fd_, TCOFLUSH);
     tcsetattr(fd_, TCSADRAIN, &saved_);
   }
 
