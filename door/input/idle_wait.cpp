@@ -25,21 +25,23 @@ constexpr int kCarrierLookMs = 1000;
 constexpr int kOutputLookMs = 50;
 constexpr std::int64_t kLongestWaitMs = 24LL * 60 * 60 * 1000;
 
-void IdlePass(std::optional<std::uint32_t> maxTicks, bool watchKeyboard) {
+// keyPolls: the caller polls the keys after the pass (the keyboard is watched
+// and the inactivity check will run); otherwise only the clock's step runs.
+void IdlePass(std::optional<std::uint32_t> maxTicks, bool keyPolls) {
   const DoorSession& s = Session();
   platform::RefreshLocalScreen();
   ReleaseTimeSlice();
 
   const bool remote = !s.localMode;
   const bool lineRoom = remote && s.remoteKeys.size() < kKeyBufferRoom;
-  const bool keyboardRoom = watchKeyboard && s.localKeys.size() < kKeyBufferRoom;
+  const bool keyboardRoom = keyPolls && s.localKeys.size() < kKeyBufferRoom;
   // One look at the line also writes what output it can take now.
   const std::uint16_t lineStatus = remote ? PortStatus() : 0;
   // Bytes the line or the keyboard already took in do not wake poll().
   if (lineRoom && (lineStatus & kStatusDataReady) != 0) return;
   if (keyboardRoom && platform::LocalKeyPressed()) return;
 
-  std::optional<std::uint32_t> ticks = TicksUntilClockWork();
+  std::optional<std::uint32_t> ticks = TicksUntilClockWork(keyPolls);
   if (maxTicks) ticks = ticks ? std::min(*ticks, *maxTicks) : *maxTicks;
   int timeoutMs = ticks ? TicksToWaitMs(*ticks) : -1;
   if (remote) {
@@ -58,7 +60,7 @@ void IdlePass(std::optional<std::uint32_t> maxTicks, bool watchKeyboard) {
 
 }  // namespace
 
-std::optional<std::uint32_t> TicksUntilClockWork() {
+std::optional<std::uint32_t> TicksUntilClockWork(bool keyPolls) {
   const DoorSession& s = Session();
   std::optional<std::uint32_t> ticks;
   auto consider = [&ticks](std::int64_t due) {
@@ -66,7 +68,7 @@ std::optional<std::uint32_t> TicksUntilClockWork() {
     ticks = ticks ? std::min(*ticks, value) : value;
   };
   if (!s.clockFrozen) consider(static_cast<std::int64_t>(kTicksPerMinute) - s.minuteTicks);
-  if (s.onInactivity != nullptr) {
+  if (keyPolls && s.onInactivity != nullptr) {
     const auto since = static_cast<std::uint16_t>(s.idleTicks - s.idleTicksAtCheck);
     consider(static_cast<std::int64_t>(kTicksPerMinute) + 1 - since);
   }

@@ -26,8 +26,10 @@ void WaitForCallerOrClock();
 
 // Ticks until the session clock next has work (minute, inactivity check,
 // page 4's clock, and while it counts anything, the turn of the day); empty
-// when it has none to wait for.
-std::optional<std::uint32_t> TicksUntilClockWork();
+// when it has none to wait for. Without keyPolls, for a wait in which only the
+// clock's step runs (the rest of a caller's key sequence), the inactivity
+// check, which belongs to the key poll, is left out.
+std::optional<std::uint32_t> TicksUntilClockWork(bool keyPolls = true);
 
 // Milliseconds of a number of BIOS ticks, rounded up, plus one, so that a
 // wait of that length ends after the ticks have passed.

@@ -28,6 +28,7 @@ TEST_F(IdleWaitTest, SleepsUntilTheClockNextHasWork) {
     int clockPage;  // ticks since page 4's clock was drawn; -1: another page
     std::optional<std::uint32_t> ticks;
     std::optional<std::int32_t> lastTick = std::nullopt;  // the tick count of the last poll; empty: noon
+    bool keyPolls = true;  // false: the wait for the rest of a caller's key sequence
   } cases[] = {
       {"the next minute", 1000, false, 0, true, -1, 92},
       {"the inactivity check, due after more than a minute", 0, false, 1000, true, -1, 93},
@@ -40,6 +41,10 @@ TEST_F(IdleWaitTest, SleepsUntilTheClockNextHasWork) {
       {"the day's last tick comes before the minute", 0, false, 0, true, -1, 10, platform::kTicksPerDay - 11},
       {"in the day's last tick, just after midnight", 0, false, 0, true, -1, 1, platform::kTicksPerDay - 1},
       {"nothing counted: midnight does not matter", 0, true, 0, false, -1, std::nullopt, platform::kTicksPerDay - 11},
+      // Only the clock's step runs there: an inactivity check that is due
+      // cannot be done and must not wake the wait every tick.
+      {"inside a key's sequence the inactivity check is not waited for", 1000, false, 2000, true, -1, 92,
+       std::nullopt, false},
   };
   DoorSession& s = Session();
   const InactivityHook inactivity = s.onInactivity;
@@ -54,7 +59,7 @@ TEST_F(IdleWaitTest, SleepsUntilTheClockNextHasWork) {
     s.exitInfo.setStatusPage(c.clockPage < 0 ? 1 : 4);
     Hooks().showStatusPage = NoStatusLine;
     s.statusClockShown = s.lastTickCount - c.clockPage;
-    EXPECT_EQ(TicksUntilClockWork(), c.ticks) << c.what;
+    EXPECT_EQ(TicksUntilClockWork(c.keyPolls), c.ticks) << c.what;
   }
 }
 
