@@ -132,8 +132,16 @@ int WakeFd() { return halting ? -1 : wakePipe[0]; }
 
 int PendingSignal() { return pendingSignal; }
 
+namespace {
+void (*hangUpProcedure)() = nullptr;
+}
+
+void SetHangUpProcedure(void (*procedure)()) { hangUpProcedure = procedure; }
+
 void CheckSignals() {
-  if (pendingSignal != 0 && !halting) Halt(0);
+  if (pendingSignal == 0 || halting) return;
+  if (pendingSignal == SIGHUP && hangUpProcedure != nullptr) hangUpProcedure();
+  Halt(0);
 }
 
 }  // namespace platform

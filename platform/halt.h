@@ -72,7 +72,9 @@ int WakeFd();
 // The pending termination signal (0 when none).
 int PendingSignal();
 // Halts with exit code 0 when a termination signal is pending; does nothing
-// while halting.
+// while halting. A SIGHUP goes to the hang-up procedure first, when one is
+// installed (it ends the program its own way).
 void CheckSignals();
+void SetHangUpProcedure(void (*procedure)());
 
 }  // namespace platform

@@ -26,6 +26,7 @@ struct TerminalState {
   bool closedForGood = false;  // closed as a final step: never opened again
   bool finalStepAdded = false;
   bool stdioIsCaller = false;
+  bool deferred = false;  // the choice waits for SetStdioIsCallerLine
   int inFd = -1;
   int outFd = -1;
   bool ownsFd = false;  // opened here (not standard input/output)
@@ -139,7 +140,20 @@ int ReadWaitingByte(int fd, bool mayBlock) {
 
 }  // namespace
 
-void SetStdioIsCallerLine(bool isCaller) { Terminal().stdioIsCaller = isCaller; }
+void SetStdioIsCallerLine(bool isCaller) {
+  Terminal().stdioIsCaller = isCaller;
+  Terminal().deferred = false;
+}
+
+void DeferLocalTerminalChoice() { Terminal().deferred = true; }
+
+namespace {
+// Uses of the terminal open it on first use, unless the choice has to wait
+// until it is known whether standard input/output carry the caller.
+void OpenWhenChosen() {
+  if (!Terminal().deferred) OpenLocalTerminal();
+}
+}  // namespace
 
 void OpenLocalTerminal() {
   TerminalState& t = Terminal();
@@ -159,12 +173,12 @@ void OpenLocalTerminal() {
 }
 
 bool LocalTerminalPresent() {
-  OpenLocalTerminal();
+  OpenWhenChosen();
   return Terminal().outFd >= 0;
 }
 
 void RefreshLocalScreen() {
-  OpenLocalTerminal();
+  OpenWhenChosen();
   TerminalState& t = Terminal();
   if (t.outFd < 0) return;
   const std::string bytes = t.renderer.Render(VideoMemory::Screen(), LocalCursor());
@@ -172,12 +186,12 @@ void RefreshLocalScreen() {
 }
 
 int LocalTerminalInputFd() {
-  OpenLocalTerminal();
+  OpenWhenChosen();
   return Terminal().inFd;
 }
 
 int LocalKeysFifoFd() {
-  OpenLocalTerminal();
+  OpenWhenChosen();
   return Terminal().keysFd;
 }
 

@@ -26,6 +26,11 @@ namespace platform {
 // on the stdio line). Must be called before the first RefreshLocalScreen.
 void SetStdioIsCallerLine(bool isCaller);
 
+// Until SetStdioIsCallerLine, uses of the terminal (a refresh, its key input)
+// neither choose nor open it: for a program whose standard input/output may be
+// the caller's line, which must never get the sysop's picture.
+void DeferLocalTerminalChoice();
+
 // Decides and opens the sysop's terminal now (once); later calls do nothing.
 void OpenLocalTerminal();
 bool LocalTerminalPresent();

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <chrono>
 #include <filesystem>
@@ -125,6 +126,51 @@ TEST_F(SessionWatchE2eTest, CallerOnASocketHangsUpWhileTheDoorWaitsForAKey) {
   EXPECT_EQ(result.exitCode, 0) << result.err;
   EXPECT_NE(ReadFile(logPath).find("Carrier lost.\r\n"), std::string::npos) << ReadFile(logPath);
   ExpectExitInfoWrittenBack();
+}
+
+TEST_F(SessionWatchE2eTest, HangUpSignalIsALostCarrier) {
+  Write(38400);
+  int fds[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
+  DoorCommand command = Command("fd:0");
+  command.stdinFd = fds[0];
+  DoorProcess door(command);
+  close(fds[0]);
+  ASSERT_NE(ReadUntil(fds[1], "press a key").find("press a key"), std::string::npos);
+  ClearExitInfo();
+  door.Signal(SIGHUP);
+
+  const DoorResult result = door.Wait();
+  close(fds[1]);
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_NE(ReadFile(logPath).find("Carrier lost.\r\n"), std::string::npos) << ReadFile(logPath);
+  ExpectExitInfoWrittenBack();
+}
+
+TEST_F(SessionWatchE2eTest, CallerOnStandardStreamsNeverGetsTheSysopsScreen) {
+  // Without MODEM.RA and with language 5, which does not exist, start-up shows
+  // texts on the sysop's screen before the caller's line is open.
+  Write(38400, /*language=*/5);
+  fs::remove(bbs / "ra/MODEM.RA");
+  int master = -1, slave = -1;
+  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  fcntl(master, F_SETFD, FD_CLOEXEC);
+  fcntl(slave, F_SETFD, FD_CLOEXEC);
+  DoorCommand command = Command("");
+  command.env.erase("PORTIX_LOCAL");  // the default choice: standard streams unless they are the caller's
+  command.stdinFd = slave;
+  command.stdoutFd = slave;
+  DoorProcess door(command);
+  close(slave);
+  const std::string received = ReadUntil(master, "press a key");
+  ASSERT_NE(received.find("press a key"), std::string::npos);
+  EXPECT_EQ(received.find("Error opening MODEM.RA"), std::string::npos) << received;
+  EXPECT_EQ(received.find("Unable to use requested .RAL file"), std::string::npos) << received;
+  EXPECT_EQ(received.find("\x1b[?7l"), std::string::npos) << "the sysop's renderer wrote to the caller";
+  ASSERT_EQ(write(master, "k", 1), 1);
+  const DoorResult result = door.Wait();
+  close(master);
+  EXPECT_EQ(result.exitCode, 0) << result.err;
 }
 
 TEST_F(SessionWatchE2eTest, StartUpPausesBeforeTheCallersLineIsOpenDoNotEndTheDoor) {

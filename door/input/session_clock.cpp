@@ -41,14 +41,16 @@ void UpdateTicks() {
   s.lastTickCount = now;
 }
 
+void EndOnCarrierLoss() {
+  WriteLog("Carrier lost.");
+  platform::Halt(0);
+}
+
 void SessionTick() {
   DoorSession& s = Session();
   if (platform::Halting()) return;  // the session is being handed back
   UpdateTicks();
-  if (!s.localMode && !CarrierPresent()) {
-    WriteLog("Carrier lost.");
-    platform::Halt(0);
-  }
+  if (!s.localMode && !CarrierPresent()) EndOnCarrierLoss();
   if (minuteStepRunning) return;
   minuteStepRunning = true;
   while (s.minuteTicks >= kTicksPerMinute) TakeOneMinute();

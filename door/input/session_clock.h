@@ -29,6 +29,9 @@ void UpdateTicks();
 // ends the program. It reads no keys. A call made while the minute step's
 // warning is being written (the output polls the keys) only gathers ticks and
 // watches the carrier, so warnings of several minutes come out whole, in turn.
+// The caller has gone: logged, and the door ends (exit code 0).
+[[noreturn]] void EndOnCarrierLoss();
+
 void SessionTick();
 
 // Gives the caller minutes (positive) or takes them (negative), one at a

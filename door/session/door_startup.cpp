@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "door/input/session_clock.h"
 #include "door/input/session_watch.h"
 #include "door/language/language_file.h"
 #include "door/language/prompt_text.h"
@@ -63,7 +64,17 @@ void InitDoorKit(std::string_view programPath) {
   InstallPlainConsole();
   // A sysop's terminal named outright cannot be the caller's line: open it now,
   // so that texts that end the start-up show there too.
-  if (std::getenv("PORTIX_LOCAL") != nullptr) platform::OpenLocalTerminal();
+  // Otherwise the choice waits until the caller's line is known: standard
+  // input/output may be the caller's, who must never get the sysop's picture.
+  if (std::getenv("PORTIX_LOCAL") != nullptr) {
+    platform::OpenLocalTerminal();
+  } else {
+    platform::DeferLocalTerminalChoice();
+  }
+  // A hang-up signal is the caller's line going down.
+  platform::SetHangUpProcedure([] {
+    if (Session().started && !Session().localMode) EndOnCarrierLoss();
+  });
   s.homeDir = ProgramDirectory(programPath);
   s.entryDir = platform::CurrentDirectory();
   s.startDir = AddBackslash(s.entryDir);
@@ -129,15 +140,17 @@ void DoorStartup() {
   FindUserOnRecord();
   SetCallerDateFormatSource([] { return Session().exitInfo.dateFormat(); });
 
+  s.localMode = s.exitInfo.baudRate() == 0;
+  // The sysop's terminal is standard input/output unless the caller's line is
+  // there. It opens as soon as that is known, so that the language warnings
+  // and a line that will not open are shown on it.
+  platform::SetStdioIsCallerLine(CallerOnStandardStreams());
+  platform::OpenLocalTerminal();
+
   LoadLanguage();
   s.shellOutNotice = "\r\n" + PromptText(72) + "\r\n";
   s.shellBackNotice = "\r\n" + PromptText(73) + "\r\n";
 
-  s.localMode = s.exitInfo.baudRate() == 0;
-  // The sysop's terminal is standard input/output unless the caller's line is
-  // there; it opens first, so that a line that will not open is reported.
-  platform::SetStdioIsCallerLine(CallerOnStandardStreams());
-  platform::OpenLocalTerminal();
   StartRemote();
   InstallOutputChannel();
   StartSessionWatch();
