@@ -184,6 +184,25 @@ bool DosFile::TryClose() {
   return result == 0 || errno == EINTR;
 }
 
+std::optional<std::size_t> DosFile::TryReadAt(std::uint64_t offset, std::span<std::uint8_t> into) {
+  if (fd_ < 0 || access_ == FileAccess::Write || offset > static_cast<std::uint64_t>(LLONG_MAX)) return std::nullopt;
+  std::size_t done = 0;
+  while (done < into.size()) {
+    const ssize_t n = pread(fd_, into.data() + done, into.size() - done, static_cast<off_t>(offset + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return std::nullopt;
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  return done;
+}
+
+std::optional<std::uint64_t> DosFile::TrySize() {
+  struct stat info;
+  if (fd_ < 0 || fstat(fd_, &info) != 0) return std::nullopt;
+  return static_cast<std::uint64_t>(info.st_size);
+}
+
 bool FileExists(std::string_view dosPath) {
   struct stat info;
   return stat(HostPath(dosPath).c_str(), &info) == 0;

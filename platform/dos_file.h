@@ -87,6 +87,11 @@ class DosFile {
   bool TryAppend(std::span<const std::uint8_t> bytes);
   // Closes; false when close reported an error.
   bool TryClose();
+  // Reads up to into.size() bytes at offset without moving the file position;
+  // the count read, or empty on an I/O error.
+  std::optional<std::size_t> TryReadAt(std::uint64_t offset, std::span<std::uint8_t> into);
+  // The file's size, or empty on an I/O error.
+  std::optional<std::uint64_t> TrySize();
 
  private:
   DosFile(int fd, std::string hostName, FileAccess access)

@@ -130,6 +130,20 @@ TEST_F(DosFileTest, ReadWriteSeek) {
   EXPECT_EQ(Contents(), std::string("01ab456789\0\0z", 13));
 }
 
+TEST_F(DosFileTest, TryReadAtReportsErrorsInsteadOfEndingTheProgram) {
+  auto file = DosFile::Open(path, FileAccess::Read, FileSharing::DenyWrite);
+  ASSERT_TRUE(file);
+  std::uint8_t buffer[4];
+  EXPECT_EQ(file->TryReadAt(7, buffer), 3u);  // short only at the end
+  EXPECT_EQ(std::string(buffer, buffer + 3), "789");
+  EXPECT_EQ(file->Position(), 0u);
+  EXPECT_EQ(file->TrySize(), 10u);
+  // Reading this file at offset 0 fails although it opened.
+  auto failing = DosFile::Open("/proc/self/mem", FileAccess::Read, FileSharing::Compatibility);
+  ASSERT_TRUE(failing);
+  EXPECT_FALSE(failing->TryReadAt(0, buffer));
+}
+
 TEST_F(DosFileTest, TryAppendWritesAtEndAndKeepsPosition) {
   auto writer = DosFile::Open(path, FileAccess::ReadWrite, FileSharing::DenyNone);
   auto other = DosFile::Open(path, FileAccess::Write, FileSharing::DenyNone);

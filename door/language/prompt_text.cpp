@@ -32,7 +32,9 @@ enum class Lookup { Found, NoText, ReadFailed };
 // whole text inside both the file and its addressable first 64 KiB, and the
 // text's end after its colour byte.
 Lookup FindText(platform::DosFile& file, std::uint16_t number, std::uint16_t count, TextSpan& span) {
-  const std::uint64_t size = file.Size();
+  const std::optional<std::uint64_t> fileSize = file.TrySize();
+  if (!fileSize) return Lookup::ReadFailed;
+  const std::uint64_t size = *fileSize;
   const std::uint64_t limit = std::min(size, kAddressableSize);
   const bool last = number == count;
   const std::uint64_t indexAt = 2 * static_cast<std::uint64_t>(number);
@@ -40,8 +42,8 @@ Lookup FindText(platform::DosFile& file, std::uint16_t number, std::uint16_t cou
   if (indexAt + indexBytes > limit) return Lookup::NoText;
 
   std::array<std::uint8_t, 4> index{};
-  file.Seek(indexAt);
-  if (file.Read(std::span(index.data(), indexBytes)) != indexBytes) return Lookup::ReadFailed;
+  // A read error gives no text for this lookup only: prompts never end the door.
+  if (file.TryReadAt(indexAt, std::span(index.data(), indexBytes)) != indexBytes) return Lookup::ReadFailed;
   span.start = RalTextOffset(Word(index, 0));
   span.end = last ? size : RalTextOffset(Word(index, 2));
   if (span.end > limit || span.end <= span.start) return Lookup::NoText;
@@ -83,8 +85,7 @@ StoredText ReadStoredText(std::uint16_t number) {
   // characters, so filler at the end of the file never shortens it.
   const std::size_t length = std::min<std::uint64_t>(span.end - span.start - 1, kMaxPromptLength);
   std::array<std::uint8_t, 1 + kMaxPromptLength> bytes{};
-  file.Seek(span.start);
-  if (file.Read(std::span(bytes.data(), 1 + length)) != 1 + length) {
+  if (file.TryReadAt(span.start, std::span(bytes.data(), 1 + length)) != 1 + length) {
     stored.result = Lookup::ReadFailed;
     return stored;
   }
