@@ -67,20 +67,6 @@ long VoluntarySwitches(int pid) {
   return 0;
 }
 
-std::string ReadUntil(int fd, const std::string& wanted) {
-  std::string got;
-  const auto deadline = std::chrono::steady_clock::now() + 10s;
-  while (got.find(wanted) == std::string::npos && std::chrono::steady_clock::now() < deadline) {
-    pollfd p{fd, POLLIN, 0};
-    if (poll(&p, 1, 100) <= 0) continue;
-    char buffer[4096];
-    const ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n <= 0) break;
-    got.append(buffer, static_cast<std::size_t>(n));
-  }
-  return got;
-}
-
 void IdleDoorAndHangUp() {
   e2e::TempDir bbs;
   sample_bbs::SampleBbsOptions options;
@@ -106,7 +92,7 @@ void IdleDoorAndHangUp() {
   command.stdinFd = fds[0];
   e2e::DoorProcess door(command);
   close(fds[0]);
-  ReadUntil(fds[1], "press a key");
+  e2e::ReadUntil(fds[1], "press a key");
   std::this_thread::sleep_for(200ms);  // start-up's last steps
 
   const std::int64_t cpuBefore = ProcessCpuNs(door.pid());

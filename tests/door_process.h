@@ -65,6 +65,10 @@ class ScreenFile {
   std::string bytes_;
 };
 
+// Reads fd until wanted has arrived, the line closes or 10 s pass; returns
+// everything read.
+std::string ReadUntil(int fd, const std::string& wanted);
+
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& bytes);
 

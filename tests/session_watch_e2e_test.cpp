@@ -27,21 +27,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-// Reads fd until `wanted` has arrived (or the line closes, or 10 s pass).
-std::string ReadUntil(int fd, const std::string& wanted) {
-  std::string got;
-  const auto deadline = std::chrono::steady_clock::now() + 10s;
-  while (got.find(wanted) == std::string::npos && std::chrono::steady_clock::now() < deadline) {
-    pollfd p{fd, POLLIN, 0};
-    if (poll(&p, 1, 100) <= 0) continue;
-    char buffer[4096];
-    const ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n <= 0) break;
-    got.append(buffer, static_cast<std::size_t>(n));
-  }
-  return got;
-}
-
 class SessionWatchE2eTest : public ::testing::Test {
  protected:
   void Write(std::uint16_t baudRate, std::uint8_t language = 1) {
