@@ -6,42 +6,42 @@
 
 namespace sample_bbs {
 
-FileAreaRecord BuildFileAreaRecord(const FileAreaSpec& spec) {
+FileAreaRecord BuildFileAreaRecord(const FileAreaSpec& item) {
   namespace f = file_area_record;
   FileAreaRecord record;
-  record.SetText(f::kName, kAreaNameMax, spec.name);
-  record.SetU16(f::kGroup, spec.group);
-  record.SetU8(f::kAllGroups, spec.allGroups ? 1 : 0);
-  record.SetU16(f::kSecurity, spec.security);
-  for (std::size_t i = 0; i < spec.extraGroups.size(); ++i) {
-    record.SetU16(f::kExtraGroups + 2 * i, spec.extraGroups[i]);
+  record.SetText(f::kName, kAreaNameMax, item.name);
+  record.SetU16(f::kGroup, item.group);
+  record.SetU8(f::kAllGroups, item.allGroups ? 1 : 0);
+  record.SetU16(f::kSecurity, item.security);
+  for (std::size_t i = 0; i < item.extraGroups.size(); ++i) {
+    record.SetU16(f::kExtraGroups + 2 * i, item.extraGroups[i]);
   }
   return record;
 }
 
-MessageAreaRecord BuildMessageAreaRecord(const MessageAreaSpec& spec) {
+MessageAreaRecord BuildMessageAreaRecord(const MessageAreaSpec& item) {
   namespace m = message_area_record;
   MessageAreaRecord record;
-  record.SetText(m::kName, kAreaNameMax, spec.name);
-  record.SetU16(m::kSecurity1, spec.security1);
-  record.SetU16(m::kSecurity2, spec.security2);
-  record.SetU16(m::kGroup, spec.group);
-  for (std::size_t i = 0; i < spec.extraGroups.size(); ++i) {
-    record.SetU16(m::kExtraGroups + 2 * i, spec.extraGroups[i]);
+  record.SetText(m::kName, kAreaNameMax, item.name);
+  record.SetU16(m::kSecurity1, item.security1);
+  record.SetU16(m::kSecurity2, item.security2);
+  record.SetU16(m::kGroup, item.group);
+  for (std::size_t i = 0; i < item.extraGroups.size(); ++i) {
+    record.SetU16(m::kExtraGroups + 2 * i, item.extraGroups[i]);
   }
-  record.SetU8(m::kAllGroups, spec.allGroups ? 1 : 0);
+  record.SetU8(m::kAllGroups, item.allGroups ? 1 : 0);
   return record;
 }
 
-WriteStatus WriteFileAreas(const std::filesystem::path& path, std::span<const FileAreaSpec> specs) {
+WriteStatus WriteFileAreas(const std::filesystem::path& path, std::span<const FileAreaSpec> items) {
   std::vector<FileAreaRecord> records;
-  for (const FileAreaSpec& spec : specs) records.push_back(BuildFileAreaRecord(spec));
+  for (const FileAreaSpec& item : items) records.push_back(BuildFileAreaRecord(item));
   return WriteRecords<FileAreaRecord>(path, records);
 }
 
-WriteStatus WriteMessageAreas(const std::filesystem::path& path, std::span<const MessageAreaSpec> specs) {
+WriteStatus WriteMessageAreas(const std::filesystem::path& path, std::span<const MessageAreaSpec> items) {
   std::vector<MessageAreaRecord> records;
-  for (const MessageAreaSpec& spec : specs) records.push_back(BuildMessageAreaRecord(spec));
+  for (const MessageAreaSpec& item : items) records.push_back(BuildMessageAreaRecord(item));
   return WriteRecords<MessageAreaRecord>(path, records);
 }
 

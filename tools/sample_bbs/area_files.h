@@ -59,11 +59,11 @@ struct MessageAreaSpec {
   std::array<std::uint16_t, 3> extraGroups{};
 };
 
-FileAreaRecord BuildFileAreaRecord(const FileAreaSpec& spec);
-MessageAreaRecord BuildMessageAreaRecord(const MessageAreaSpec& spec);
+FileAreaRecord BuildFileAreaRecord(const FileAreaSpec& item);
+MessageAreaRecord BuildMessageAreaRecord(const MessageAreaSpec& item);
 
-// One record per spec, in order: specs[i] becomes area i + 1.
-WriteStatus WriteFileAreas(const std::filesystem::path& path, std::span<const FileAreaSpec> specs);
-WriteStatus WriteMessageAreas(const std::filesystem::path& path, std::span<const MessageAreaSpec> specs);
+// One record per item, in order: items[i] becomes area i + 1.
+WriteStatus WriteFileAreas(const std::filesystem::path& path, std::span<const FileAreaSpec> items);
+WriteStatus WriteMessageAreas(const std::filesystem::path& path, std::span<const MessageAreaSpec> items);
 
 }  // namespace sample_bbs

@@ -33,7 +33,7 @@ struct CallerSpec {
 // The fields above, plus fixed history (dates, counters, phones) that
 // does not depend on today's date. The status bar starts on page 1, as the BBS
 // leaves it.
-portix::ExitInfo BuildExitInfo(const CallerSpec& spec);
+portix::ExitInfo BuildExitInfo(const CallerSpec& item);
 
 WriteStatus WriteExitInfoFile(const std::filesystem::path& path, const portix::ExitInfo& exitInfo);
 

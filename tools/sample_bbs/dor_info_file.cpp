@@ -24,36 +24,36 @@ std::string Upper(std::string text) {
 
 }  // namespace
 
-std::string DorInfoText(const DorInfoSpec& spec) {
-  auto [sysopFirst, sysopLast] = SplitName(spec.sysopName);
-  auto [callerFirst, callerLast] = SplitName(spec.callerName);
+std::string DorInfoText(const DorInfoSpec& item) {
+  auto [sysopFirst, sysopLast] = SplitName(item.sysopName);
+  auto [callerFirst, callerLast] = SplitName(item.callerName);
   const std::string lines[] = {
-      spec.bbsName,
+      item.bbsName,
       Upper(sysopFirst),
       Upper(sysopLast),
-      spec.comLine,
-      std::to_string(spec.baudRate) + " BAUD,N,8,1",
+      item.comLine,
+      std::to_string(item.baudRate) + " BAUD,N,8,1",
       " 0",
       Upper(callerFirst),
       Upper(callerLast),
-      spec.location,
-      std::to_string(spec.graphics),
-      std::to_string(spec.security),
-      std::to_string(spec.minutesLeft),
+      item.location,
+      std::to_string(item.graphics),
+      std::to_string(item.security),
+      std::to_string(item.minutesLeft),
   };
   std::string text;
   for (const std::string& line : lines) text += line + "\r\n";
   return text;
 }
 
-WriteStatus WriteDorInfo(const std::filesystem::path& path, const DorInfoSpec& spec) {
-  return WriteText(path, DorInfoText(spec));
+WriteStatus WriteDorInfo(const std::filesystem::path& path, const DorInfoSpec& item) {
+  return WriteText(path, DorInfoText(item));
 }
 
 WriteStatus WriteDorInfo(const std::filesystem::path& path, std::string_view comLine) {
-  DorInfoSpec spec;
-  spec.comLine = comLine;
-  return WriteDorInfo(path, spec);
+  DorInfoSpec item;
+  item.comLine = comLine;
+  return WriteDorInfo(path, item);
 }
 
 }  // namespace sample_bbs

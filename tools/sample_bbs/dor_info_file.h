@@ -25,9 +25,9 @@ struct DorInfoSpec {
 };
 
 // The twelve lines of the file, each with its CR LF.
-std::string DorInfoText(const DorInfoSpec& spec);
+std::string DorInfoText(const DorInfoSpec& item);
 
-WriteStatus WriteDorInfo(const std::filesystem::path& path, const DorInfoSpec& spec);
+WriteStatus WriteDorInfo(const std::filesystem::path& path, const DorInfoSpec& item);
 // The default file with another fourth line, which may be anything ("COM0", "").
 WriteStatus WriteDorInfo(const std::filesystem::path& path, std::string_view comLine);
 

@@ -6,16 +6,16 @@
 
 namespace sample_bbs {
 
-GroupRecord BuildGroupRecord(const GroupSpec& spec) {
+GroupRecord BuildGroupRecord(const GroupSpec& item) {
   GroupRecord record;
-  record.SetText(group_record::kName, group_record::kNameMax, spec.name);
-  record.SetU16(group_record::kSecurity, spec.security);
+  record.SetText(group_record::kName, group_record::kNameMax, item.name);
+  record.SetU16(group_record::kSecurity, item.security);
   return record;
 }
 
-WriteStatus WriteGroups(const std::filesystem::path& path, std::span<const GroupSpec> specs) {
+WriteStatus WriteGroups(const std::filesystem::path& path, std::span<const GroupSpec> items) {
   std::vector<GroupRecord> records;
-  for (const GroupSpec& spec : specs) records.push_back(BuildGroupRecord(spec));
+  for (const GroupSpec& item : items) records.push_back(BuildGroupRecord(item));
   return WriteRecords<GroupRecord>(path, records);
 }
 

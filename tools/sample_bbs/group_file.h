@@ -28,9 +28,9 @@ struct GroupSpec {
   std::uint16_t security = 0;
 };
 
-GroupRecord BuildGroupRecord(const GroupSpec& spec);
+GroupRecord BuildGroupRecord(const GroupSpec& item);
 
-// One record per spec, in order: specs[i] becomes group i + 1.
-WriteStatus WriteGroups(const std::filesystem::path& path, std::span<const GroupSpec> specs);
+// One record per item, in order: items[i] becomes group i + 1.
+WriteStatus WriteGroups(const std::filesystem::path& path, std::span<const GroupSpec> items);
 
 }  // namespace sample_bbs

@@ -30,10 +30,10 @@ struct LanguageSpec {
   std::string textDir{};  // empty: no directory of its own
 };
 
-LanguageRecord BuildLanguageRecord(const LanguageSpec& spec);
+LanguageRecord BuildLanguageRecord(const LanguageSpec& item);
 
 // Fails without writing when a name or path is longer than its field, since a
 // cut path would name another file.
-WriteStatus WriteLanguageRa(const std::filesystem::path& path, std::span<const LanguageSpec> specs);
+WriteStatus WriteLanguageRa(const std::filesystem::path& path, std::span<const LanguageSpec> items);
 
 }  // namespace sample_bbs

@@ -48,7 +48,7 @@ struct PickerConfigSpec {
   }
 };
 
-PickerConfigRecord BuildPickerConfigRecord(const PickerConfigSpec& spec);
-WriteStatus WritePickerConfig(const std::filesystem::path& path, const PickerConfigSpec& spec);
+PickerConfigRecord BuildPickerConfigRecord(const PickerConfigSpec& item);
+WriteStatus WritePickerConfig(const std::filesystem::path& path, const PickerConfigSpec& item);
 
 }  // namespace sample_bbs

@@ -11,7 +11,7 @@ namespace {
 inline constexpr std::size_t kPathMax = 60;
 }  // namespace
 
-portix::RaConfig BuildRaConfig(const SystemSpec& spec) {
+portix::RaConfig BuildRaConfig(const SystemSpec& item) {
   namespace r = portix::ra_config;
   portix::RaConfig config;
   config.SetU16(r::kConfigVersion, kConfigVersion);
@@ -21,11 +21,11 @@ portix::RaConfig BuildRaConfig(const SystemSpec& spec) {
     config.SetText(r::kPageStart + 6 * weekday, 5, weekend ? "10:00" : "18:00");
     config.SetText(r::kPageEnd + 6 * weekday, 5, "22:30");
   }
-  config.SetText(r::kDisplayFileDir, kPathMax, spec.displayFileDir);
-  config.SetText(r::kMsgBasePath, kPathMax, spec.msgBasePath);
-  config.SetText(r::kSystemPath, kPathMax, spec.systemPath);
-  config.SetText(r::kBbsName, r::kBbsNameMax, spec.bbsName);
-  config.setLogFileName(spec.logFileName);
+  config.SetText(r::kDisplayFileDir, kPathMax, item.displayFileDir);
+  config.SetText(r::kMsgBasePath, kPathMax, item.msgBasePath);
+  config.SetText(r::kSystemPath, kPathMax, item.systemPath);
+  config.SetText(r::kBbsName, r::kBbsNameMax, item.bbsName);
+  config.setLogFileName(item.logFileName);
   config.SetU8(r::kDirectVideo, 1);
   config.SetU8(r::kSnowCheck, 0);
   config.SetU8(r::kTextCommandsAllowed, 0);
@@ -33,24 +33,24 @@ portix::RaConfig BuildRaConfig(const SystemSpec& spec) {
   config.SetU8(r::kStatusBg, 1);
   config.SetU8(r::kChatMarkerFg, 14);
   config.SetU8(r::kChatMarkerBg, 4);
-  config.SetU8(r::kMultiLine, spec.multiLine ? 1 : 0);
+  config.SetU8(r::kMultiLine, item.multiLine ? 1 : 0);
   config.SetU8(r::kShortLogLines, 0);
   config.SetU8(r::kSwapOnShell, 0);
-  config.SetText(r::kNodeFileDir, r::kNodeFileDirMax, spec.nodeFileDir);
+  config.SetText(r::kNodeFileDir, r::kNodeFileDirMax, item.nodeFileDir);
   return config;
 }
 
-WriteStatus WriteConfigRa(const std::filesystem::path& path, const SystemSpec& spec) {
+WriteStatus WriteConfigRa(const std::filesystem::path& path, const SystemSpec& item) {
   namespace r = portix::ra_config;
-  for (const FieldCheck& check : {FieldCheck{"system path", spec.systemPath, kPathMax},
-                                  FieldCheck{"BBS name", spec.bbsName, r::kBbsNameMax},
-                                  FieldCheck{"log file name", spec.logFileName, kPathMax},
-                                  FieldCheck{"display file directory", spec.displayFileDir, kPathMax},
-                                  FieldCheck{"message base path", spec.msgBasePath, kPathMax},
-                                  FieldCheck{"node file directory", spec.nodeFileDir, r::kNodeFileDirMax}}) {
+  for (const FieldCheck& check : {FieldCheck{"system path", item.systemPath, kPathMax},
+                                  FieldCheck{"BBS name", item.bbsName, r::kBbsNameMax},
+                                  FieldCheck{"log file name", item.logFileName, kPathMax},
+                                  FieldCheck{"display file directory", item.displayFileDir, kPathMax},
+                                  FieldCheck{"message base path", item.msgBasePath, kPathMax},
+                                  FieldCheck{"node file directory", item.nodeFileDir, r::kNodeFileDirMax}}) {
     if (WriteStatus status = CheckFits(check); !status.ok()) return status;
   }
-  return WriteRecord(path, BuildRaConfig(spec));
+  return WriteRecord(path, BuildRaConfig(item));
 }
 
 portix::ModemConfig BuildModemConfig() {
@@ -64,22 +64,22 @@ WriteStatus WriteModemRa(const std::filesystem::path& path, const portix::ModemC
   return WriteRecord(path, modem);
 }
 
-portix::LimitsEntry BuildLimitsEntry(const LimitsSpec& spec) {
+portix::LimitsEntry BuildLimitsEntry(const LimitsSpec& item) {
   namespace l = portix::limits_entry;
   portix::LimitsEntry entry;
-  entry.SetU16(l::kSecurity, spec.security);
-  entry.SetU16(l::kMinutesPerDay, spec.minutesPerDay);
-  for (std::size_t i = 0; i < spec.downloadLimits.size(); ++i) {
-    entry.SetU16(l::kDownloadLimits + 2 * i, spec.downloadLimits[i]);
+  entry.SetU16(l::kSecurity, item.security);
+  entry.SetU16(l::kMinutesPerDay, item.minutesPerDay);
+  for (std::size_t i = 0; i < item.downloadLimits.size(); ++i) {
+    entry.SetU16(l::kDownloadLimits + 2 * i, item.downloadLimits[i]);
   }
-  entry.SetU16(l::kOtherSpeedLimit, spec.otherSpeedLimit);
-  entry.SetU16(l::kLocalLimit, spec.localLimit);
+  entry.SetU16(l::kOtherSpeedLimit, item.otherSpeedLimit);
+  entry.SetU16(l::kLocalLimit, item.localLimit);
   return entry;
 }
 
-WriteStatus WriteLimitsRa(const std::filesystem::path& path, std::span<const LimitsSpec> specs) {
+WriteStatus WriteLimitsRa(const std::filesystem::path& path, std::span<const LimitsSpec> items) {
   std::vector<portix::LimitsEntry> entries;
-  for (const LimitsSpec& spec : specs) entries.push_back(BuildLimitsEntry(spec));
+  for (const LimitsSpec& item : items) entries.push_back(BuildLimitsEntry(item));
   return WriteRecords<portix::LimitsEntry>(path, entries);
 }
 

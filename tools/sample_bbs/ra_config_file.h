@@ -27,10 +27,10 @@ struct SystemSpec {
   bool multiLine = false;
 };
 
-portix::RaConfig BuildRaConfig(const SystemSpec& spec);
+portix::RaConfig BuildRaConfig(const SystemSpec& item);
 
 // Fails without writing when a path or the name is longer than its field.
-WriteStatus WriteConfigRa(const std::filesystem::path& path, const SystemSpec& spec);
+WriteStatus WriteConfigRa(const std::filesystem::path& path, const SystemSpec& item);
 
 // An error-correcting modem that sends no break on purge.
 portix::ModemConfig BuildModemConfig();
@@ -45,7 +45,7 @@ struct LimitsSpec {
   std::uint16_t localLimit = 0;
 };
 
-portix::LimitsEntry BuildLimitsEntry(const LimitsSpec& spec);
-WriteStatus WriteLimitsRa(const std::filesystem::path& path, std::span<const LimitsSpec> specs);
+portix::LimitsEntry BuildLimitsEntry(const LimitsSpec& item);
+WriteStatus WriteLimitsRa(const std::filesystem::path& path, std::span<const LimitsSpec> items);
 
 }  // namespace sample_bbs

@@ -58,15 +58,15 @@ std::vector<MessageAreaSpec> SampleMessageAreas() {
 
 std::vector<LimitsSpec> SampleLimits() {
   auto limits = [](std::uint16_t security, std::uint16_t minutes, std::uint16_t kilobytes) {
-    LimitsSpec spec{.security = security, .minutesPerDay = minutes};
+    LimitsSpec item{.security = security, .minutesPerDay = minutes};
     // Slow lines get less, so that a download fits the caller's time.
     const std::uint16_t share[] = {10, 25, 50, 75, 100, 100, 100, 100, 100, 100};
-    for (std::size_t i = 0; i < spec.downloadLimits.size(); ++i) {
-      spec.downloadLimits[i] = static_cast<std::uint16_t>(kilobytes * share[i] / 100);
+    for (std::size_t i = 0; i < item.downloadLimits.size(); ++i) {
+      item.downloadLimits[i] = static_cast<std::uint16_t>(kilobytes * share[i] / 100);
     }
-    spec.otherSpeedLimit = kilobytes;
-    spec.localLimit = 65535;
-    return spec;
+    item.otherSpeedLimit = kilobytes;
+    item.localLimit = 65535;
+    return item;
   };
   return {limits(10, 30, 500), limits(20, 60, 1000), limits(50, 90, 2000), limits(100, 120, 5000),
           limits(kSysop, 1440, 65535)};
