@@ -97,39 +97,27 @@ TEST_F(SessionWatchE2eTest, CallerOnATerminalHangsUpWhileTheDoorWaitsForAKey) {
 
 TEST_F(SessionWatchE2eTest, CallerOnASocketHangsUpWhileTheDoorWaitsForAKey) {
   Write(38400);
-  int fds[2];
-  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
-  DoorCommand command = Command("fd:0");
-  command.stdinFd = fds[0];
-  DoorProcess door(command);
-  close(fds[0]);
-  ASSERT_NE(ReadUntil(fds[1], "press a key").find("press a key"), std::string::npos);
-  ClearExitInfo();
-  close(fds[1]);
+  enum class HangUp { LineClosed, Signal };
+  for (HangUp how : {HangUp::LineClosed, HangUp::Signal}) {
+    SCOPED_TRACE(how == HangUp::LineClosed ? "line closed" : "SIGHUP");
+    WriteFile(logPath, "");
+    int fds[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
+    DoorCommand command = Command("fd:0");
+    command.stdinFd = fds[0];
+    DoorProcess door(command);
+    close(fds[0]);
+    ASSERT_NE(ReadUntil(fds[1], "press a key").find("press a key"), std::string::npos);
+    ClearExitInfo();
+    if (how == HangUp::LineClosed) close(fds[1]);
+    if (how == HangUp::Signal) door.Signal(SIGHUP);
 
-  const DoorResult result = door.Wait();
-  EXPECT_EQ(result.exitCode, 0) << result.err;
-  EXPECT_NE(ReadFile(logPath).find("Carrier lost.\r\n"), std::string::npos) << ReadFile(logPath);
-  ExpectExitInfoWrittenBack();
-}
-
-TEST_F(SessionWatchE2eTest, HangUpSignalIsALostCarrier) {
-  Write(38400);
-  int fds[2];
-  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
-  DoorCommand command = Command("fd:0");
-  command.stdinFd = fds[0];
-  DoorProcess door(command);
-  close(fds[0]);
-  ASSERT_NE(ReadUntil(fds[1], "press a key").find("press a key"), std::string::npos);
-  ClearExitInfo();
-  door.Signal(SIGHUP);
-
-  const DoorResult result = door.Wait();
-  close(fds[1]);
-  EXPECT_EQ(result.exitCode, 0) << result.err;
-  EXPECT_NE(ReadFile(logPath).find("Carrier lost.\r\n"), std::string::npos) << ReadFile(logPath);
-  ExpectExitInfoWrittenBack();
+    const DoorResult result = door.Wait();
+    if (how == HangUp::Signal) close(fds[1]);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_NE(ReadFile(logPath).find("Carrier lost.\r\n"), std::string::npos) << ReadFile(logPath);
+    ExpectExitInfoWrittenBack();
+  }
 }
 
 TEST_F(SessionWatchE2eTest, CallerOnStandardStreamsNeverGetsTheSysopsScreen) {
