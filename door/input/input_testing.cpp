@@ -16,6 +16,7 @@
 
 #include "door/input/key_input.h"
 #include "door/input/session_watch.h"
+#include "door/output/caller_line_testing.h"
 #include "door/output/ansi_mirror.h"
 #include "door/output/avatar_filter.h"
 #include "door/output/caller_port.h"
@@ -49,13 +50,7 @@ void InputTest::SetUp() {
   s.raConfig.SetU8(ra_config::kChatMarkerFg, 7);
   platform::SetCurrentClock(&clock);
 
-  platform::ResetLocalConsole();
-  platform::SetLocalTextAttr(7);
-  platform::LocalClearWindow();
-  ResetTerminalState();
-  ResetAnsiMirror();
-  ResetAvatarFilter();
-  ResetOutputCodes();
+  ResetOutputPath();
 
   // The sysop's keys: a FIFO the local terminal layer opens on first use.
   platform::CloseLocalTerminal();
@@ -67,14 +62,8 @@ void InputTest::SetUp() {
   keysFd_ = open(Path("keys").c_str(), O_WRONLY | O_NONBLOCK);
   ASSERT_GE(keysFd_, 0);
 
-  int fds[2];
-  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
-  doorFd_ = fds[0];
-  callerFd_ = fds[1];
-  setenv("PORTIX_PORT", ("fd:" + std::to_string(doorFd_)).c_str(), 1);
-  SetPort(0);
-  OpenPort();
-  InstallOutputChannel();
+  line_ = OpenSocketCallerLine();
+  ASSERT_GE(line_.callerFd, 0);
 
   savedHooks_ = Hooks();
   StartSessionWatch();
@@ -87,12 +76,7 @@ void InputTest::TearDown() {
   Received();
   std::cerr.tie(savedTie_);
   Hooks() = savedHooks_;
-  RestoreOutputChannel();
-  ClosePort();
-  SetPort(kNoPort);
-  unsetenv("PORTIX_PORT");
-  if (callerFd_ >= 0) close(callerFd_);
-  close(doorFd_);
+  CloseSocketCallerLine(line_);
   close(keysFd_);
   platform::CloseLocalTerminal();
   platform::ResetLocalKeyboard();
@@ -105,12 +89,12 @@ void InputTest::TearDown() {
 }
 
 void InputTest::CallerSends(std::string_view bytes) {
-  ASSERT_EQ(send(callerFd_, bytes.data(), bytes.size(), 0), static_cast<ssize_t>(bytes.size()));
+  ASSERT_EQ(send(line_.callerFd, bytes.data(), bytes.size(), 0), static_cast<ssize_t>(bytes.size()));
 }
 
 void InputTest::CallerHangsUp() {
-  close(callerFd_);
-  callerFd_ = -1;
+  close(line_.callerFd);
+  line_.callerFd = -1;
 }
 
 void InputTest::KeepReading() {
@@ -118,9 +102,9 @@ void InputTest::KeepReading() {
   reader_ = std::thread([this] {
     char buffer[4096];
     while (!stopReading_) {
-      pollfd readable{callerFd_, POLLIN, 0};
+      pollfd readable{line_.callerFd, POLLIN, 0};
       if (poll(&readable, 1, 10) <= 0) continue;
-      const ssize_t n = recv(callerFd_, buffer, sizeof buffer, MSG_DONTWAIT);
+      const ssize_t n = recv(line_.callerFd, buffer, sizeof buffer, MSG_DONTWAIT);
       if (n > 0) readInBackground_.append(buffer, static_cast<std::size_t>(n));
     }
   });
@@ -134,7 +118,7 @@ std::string InputTest::Received() {
   std::string got = std::exchange(readInBackground_, std::string());
   char buffer[4096];
   for (;;) {
-    const ssize_t n = recv(callerFd_, buffer, sizeof buffer, MSG_DONTWAIT);
+    const ssize_t n = recv(line_.callerFd, buffer, sizeof buffer, MSG_DONTWAIT);
     if (n <= 0) break;
     got.append(buffer, static_cast<std::size_t>(n));
   }

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <thread>
 
+#include "door/output/caller_line_testing.h"
 #include "door/output/output_hooks.h"
 #include "platform/clock.h"
 
@@ -49,8 +50,7 @@ class InputTest : public ::testing::Test {
 
  private:
   std::string dir_;
-  int callerFd_ = -1;
-  int doorFd_ = -1;
+  SocketCallerLine line_;
   int keysFd_ = -1;
   OutputHooks savedHooks_{};
   std::thread reader_;

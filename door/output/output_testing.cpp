@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "door/output/caller_line_testing.h"
 #include "door/output/ansi_mirror.h"
 #include "door/output/avatar_filter.h"
 #include "door/output/caller_port.h"
@@ -24,33 +25,13 @@ void OutputTest::SetUp() {
   s.localMode = false;
   s.exitInfo.setStatusPage(10);
   s.exitInfo.SetText(exit_info::kUserName, 35, "Test Caller");
-  platform::ResetLocalConsole();
-  platform::SetLocalTextAttr(7);
-  platform::LocalClearWindow();
-  ResetTerminalState();
-  ResetAnsiMirror();
-  ResetAvatarFilter();
-  ResetOutputCodes();
+  ResetOutputPath();
   SetEmulation(Emulation::Ansi);
-
-  int fds[2];
-  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
-  doorFd_ = fds[0];
-  callerFd_ = fds[1];
-  setenv("PORTIX_PORT", ("fd:" + std::to_string(doorFd_)).c_str(), 1);
-  SetPort(0);
-  OpenPort();
-  InstallOutputChannel();
+  line_ = OpenSocketCallerLine();
+  ASSERT_GE(line_.callerFd, 0);
 }
 
-void OutputTest::TearDown() {
-  RestoreOutputChannel();
-  ClosePort();
-  SetPort(kNoPort);
-  unsetenv("PORTIX_PORT");
-  close(doorFd_);
-  close(callerFd_);
-}
+void OutputTest::TearDown() { CloseSocketCallerLine(line_); }
 
 void OutputTest::SetEmulation(Emulation emulation) {
   Session().ansi = emulation == Emulation::Ansi;
@@ -63,7 +44,7 @@ std::string OutputTest::Sent() {
   std::string got;
   char buffer[4096];
   for (;;) {
-    ssize_t n = recv(callerFd_, buffer, sizeof buffer, MSG_DONTWAIT);
+    ssize_t n = recv(line_.callerFd, buffer, sizeof buffer, MSG_DONTWAIT);
     if (n <= 0) break;
     got.append(buffer, static_cast<std::size_t>(n));
   }

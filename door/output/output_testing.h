@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "door/output/caller_line_testing.h"
 #include "platform/local_console.h"
 
 namespace portix::testing {
@@ -32,11 +33,10 @@ class OutputTest : public ::testing::Test {
   platform::CursorPosition Cursor() const;
   void Goto(int column, int row);
 
-  int callerFd() const { return callerFd_; }
+  int callerFd() const { return line_.callerFd; }
 
  private:
-  int callerFd_ = -1;
-  int doorFd_ = -1;
+  SocketCallerLine line_;
 };
 
 }  // namespace portix::testing

@@ -1,0 +1,52 @@
+#include "door/output/caller_line_testing.h"
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "door/output/ansi_mirror.h"
+#include "door/output/avatar_filter.h"
+#include "door/output/caller_port.h"
+#include "door/output/output_channel.h"
+#include "door/output/output_codes.h"
+#include "door/output/terminal_state.h"
+#include "platform/local_console.h"
+
+namespace portix::testing {
+
+void ResetOutputPath() {
+  platform::ResetLocalConsole();
+  platform::SetLocalTextAttr(7);
+  platform::LocalClearWindow();
+  ResetTerminalState();
+  ResetAnsiMirror();
+  ResetAvatarFilter();
+  ResetOutputCodes();
+}
+
+SocketCallerLine OpenSocketCallerLine() {
+  SocketCallerLine line;
+  int fds[2];
+  if (socketpair(AF_UNIX, SOCK_STREAM, 0, fds) != 0) return line;
+  line.doorFd = fds[0];
+  line.callerFd = fds[1];
+  setenv("PORTIX_PORT", ("fd:" + std::to_string(line.doorFd)).c_str(), 1);
+  SetPort(0);
+  OpenPort();
+  InstallOutputChannel();
+  return line;
+}
+
+void CloseSocketCallerLine(SocketCallerLine& line) {
+  RestoreOutputChannel();
+  ClosePort();
+  SetPort(kNoPort);
+  unsetenv("PORTIX_PORT");
+  if (line.callerFd >= 0) close(line.callerFd);
+  if (line.doorFd >= 0) close(line.doorFd);
+  line = SocketCallerLine{};
+}
+
+}  // namespace portix::testing

@@ -1,0 +1,25 @@
+#pragma once
+// Test support shared by the kit's in-process tests: the output path reset to
+// its state at start, and the caller's line on one end of a socket pair with
+// the kit's channel behind std::cout (the test plays the caller on the other
+// end).
+
+namespace portix::testing {
+
+// Local screen cleared in grey on black, cursor home; terminal state, ANSI
+// mirror, AVATAR filter and output codes as at start.
+void ResetOutputPath();
+
+struct SocketCallerLine {
+  int doorFd = -1;
+  int callerFd = -1;
+};
+
+// Opens the caller's line (PORTIX_PORT=fd:N) and installs the channel.
+// callerFd is -1 when no socket pair could be had.
+SocketCallerLine OpenSocketCallerLine();
+// Restores the channel, releases the port and closes both ends (a callerFd of
+// -1, already closed by the test, is skipped).
+void CloseSocketCallerLine(SocketCallerLine& line);
+
+}  // namespace portix::testing
