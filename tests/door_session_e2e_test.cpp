@@ -46,6 +46,7 @@ class DoorSessionTest : public ::testing::Test {
     sample_bbs::CallerSpec caller;
     caller.timeLimit = timeLimit;
     portix::ExitInfo record = sample_bbs::BuildExitInfo(caller);
+    record.setWriteTime("");  // the door's write-back sets it again
     std::string bytes(reinterpret_cast<const char*>(record.Bytes().data()), record.kSize);
     for (std::size_t i = 0; i < 40; ++i) bytes[1400 + i] = static_cast<char>(i + 1);  // unused bytes
     for (std::size_t i = bytes.size(); i < size; ++i) bytes += static_cast<char>(i & 0xFF);
@@ -203,6 +204,34 @@ TEST_F(DoorSessionTest, IoErrorInsideAnOpenedFileIsLoggedAsARunTimeError) {
   EXPECT_NE(log.find("Runtime error 100 at "), std::string::npos) << log;
   EXPECT_NE(log.find(" within door, back to the BBS.\r\n"), std::string::npos) << log;
   EXPECT_EQ(ReadFile(ra() + "EXITINFO.BBS")[portix::exit_info::kWriteTime], 5);
+}
+
+}  // namespace
+}  // namespace e2e
+
+namespace e2e {
+namespace {
+
+// A system moved over from DOS keeps its DOS paths in CONFIG.RA: the drive
+// stands for a directory of PORTIX_DRIVE_C and the names match in any case.
+TEST_F(DoorSessionTest, DosPathsInTheConfigurationLeadToTheSystem) {
+  sample_bbs::SystemSpec system;
+  system.systemPath = "C:\\RA\\";
+  system.logFileName = "C:\\RA\\RA*N.LOG";
+  portix::RaConfig config = sample_bbs::BuildRaConfig(system);
+  WriteFile(ra() + "CONFIG.RA", std::string(reinterpret_cast<const char*>(config.Bytes().data()), config.kSize));
+  WriteExitInfo();
+  WriteGoodPickerConfig();
+  // This file opens, but reading it fails: the run-time error goes to the log.
+  fs::remove(ra() + "DORINFO1.DEF");
+  fs::create_symlink("/proc/self/mem", ra() + "DORINFO1.DEF");
+
+  DoorCommand command = Command(ra(), /*withRa=*/false);
+  command.env["PORTIX_DRIVE_C"] = bbs.path();
+  DoorResult result = RunDoor(command);
+  EXPECT_EQ(result.exitCode, 100) << result.err;
+  EXPECT_EQ(ReadFile(ra() + "EXITINFO.BBS")[portix::exit_info::kWriteTime], 5);
+  EXPECT_NE(ReadFile(ra() + "RA1.LOG").find("Runtime error 100 at "), std::string::npos);
 }
 
 }  // namespace
