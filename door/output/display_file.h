@@ -1,0 +1,24 @@
+#pragma once
+// Showing a text file to the caller and on the local screen, in the variant
+// that suits the caller's terminal, with the BBS's more prompt and stop keys.
+//
+// The file's bytes go through the normal output path (std::cout), so colour
+// codes, ANSI and AVATAR in it reach both screens like any other output.
+
+#include <cstdint>
+#include <string_view>
+
+namespace portix {
+
+// Results of DisplayFile besides the key that stopped the display.
+inline constexpr std::uint8_t kDisplayShown = 0;     // shown to its end (always for a nested display)
+inline constexpr std::uint8_t kDisplayNoFile = 1;    // no candidate opened; nothing shown
+inline constexpr std::uint8_t kDisplayStopped = 2;   // stop answer at the more prompt
+
+// name: a bare name (the variant and directory are chosen), or a name with a
+// directory or an extension (opened exactly as given). stopKeys: the keys that
+// stop the display (empty: none). paging: pause at every screenful with the
+// more prompt. Returns one of the results above or the stop key as typed.
+std::uint8_t DisplayFile(std::string_view name, std::string_view stopKeys, bool paging);
+
+}  // namespace portix
