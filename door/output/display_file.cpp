@@ -7,6 +7,9 @@
 
 namespace portix {
 
+bool DisplayActive() { return false; }
+bool DisplayPaging() { return false; }
+
 // For now only exact names, shown whole without paging or stop keys.
 std::uint8_t DisplayFile(std::string_view name, std::string_view /*stopKeys*/, bool /*paging*/) {
   std::optional<platform::DosFile> file =

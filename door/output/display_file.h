@@ -21,4 +21,13 @@ inline constexpr std::uint8_t kDisplayStopped = 2;   // stop answer at the more 
 // more prompt. Returns one of the results above or the stop key as typed.
 std::uint8_t DisplayFile(std::string_view name, std::string_view stopKeys, bool paging);
 
+// A DisplayFile call is in progress (a display that starts now is nested),
+// and the paging argument it was given.
+bool DisplayActive();
+bool DisplayPaging();
+
+// For display requests inside output text while no display is active.
+inline constexpr std::string_view kDefaultStopKeys = "sS";
+inline constexpr bool kDefaultPaging = true;
+
 }  // namespace portix
