@@ -12,7 +12,7 @@
 #include <string>
 
 #include "door/output/output_hooks.h"
-#include "door/session/door_startup.h"
+#include "door/kit/door_startup.h"
 #include "door/session/startup_message.h"
 #include "platform/dos_file.h"
 #include "platform/halt.h"

@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "door/session/door_startup.h"
+#include "door/kit/door_startup.h"
 #include "picker/picker_run.h"
 
 int main(int argc, char** argv) {

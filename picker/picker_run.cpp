@@ -5,7 +5,7 @@
 
 #include "door/input/delay.h"
 #include "door/session/door_session.h"
-#include "door/session/door_startup.h"
+#include "door/kit/door_startup.h"
 #include "picker/area_table.h"
 #include "picker/command_line.h"
 #include "picker/picker_config.h"

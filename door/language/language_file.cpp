@@ -5,7 +5,6 @@
 #include <string>
 #include <string_view>
 
-#include "door/input/delay.h"
 #include "door/language/language_state.h"
 #include "door/language/prompt_text.h"
 #include "door/session/door_log.h"
@@ -25,7 +24,6 @@ using platform::FileSharing;
 namespace {
 
 constexpr std::string_view kLanguageTable = "Language.Ra";
-constexpr std::uint32_t kWarningPauseMs = 1000;
 constexpr int kFileNotFound = 2;  // the DOS run time's code for a failed open
 constexpr std::string_view kNoFileWarning = "WARNING: Unable to open any .RAL file. Some text may be suppressed!";
 
@@ -42,10 +40,6 @@ bool CanOpen(std::string_view path) {
 
 void Warn(std::string_view text) {
   if (Session().showStartupWarnings) ShowLine(text);
-}
-
-void Pause() {
-  if (Session().showStartupWarnings) DelayWithKeys(kWarningPauseMs);
 }
 
 // Without the colour code: dates go raw into the BBS log and onto the status
@@ -74,7 +68,10 @@ bool OpenLanguage(std::uint8_t number) {
   return CanOpen(language.languageRecord.ralPath());
 }
 
-void LoadLanguage() {
+void LoadLanguage(void (*pauseAfterWarning)()) {
+  auto pause = [pauseAfterWarning] {
+    if (Session().showStartupWarnings && pauseAfterWarning != nullptr) pauseAfterWarning();
+  };
   DoorSession& s = Session();
   LanguageState& language = Language();
   CloseLanguage();
@@ -86,7 +83,7 @@ void LoadLanguage() {
   bool usable = OpenLanguage(s.exitInfo.language());
   if (!usable) {
     Warn("Unable to use requested .RAL file. Trying language 1.");
-    Pause();
+    pause();
     usable = OpenLanguage(1);
   }
   if (!usable) {
@@ -99,7 +96,7 @@ void LoadLanguage() {
     if (path.empty() || !CanOpen(path)) {
       if (s.showStartupWarnings) {
         ShowLine(kNoFileWarning);
-        DelayWithKeys(kWarningPauseMs);
+        pause();
         WriteLog(kNoFileWarning);
       }
       return;

@@ -6,10 +6,10 @@
 // directory) names the compiled text file (.RAL) of language n. LoadLanguage
 // falls back to language 1, then to Language().defaultLanguageFile, and
 // announces each fallback when Session().showStartupWarnings is set:
-//   "Unable to use requested .RAL file. Trying language 1."   (then 1 s pause)
+//   "Unable to use requested .RAL file. Trying language 1."   (then a pause)
 //   "Unable to use language 1. Trying <defaultLanguageFile>"
 //   "WARNING: Unable to open any .RAL file. Some text may be suppressed!"
-//                                             (then 1 s pause, and the BBS log)
+//                                             (then a pause, and the BBS log)
 // Without any file the door runs on with the built-in prompts.
 
 #include <cstdint>
@@ -30,7 +30,11 @@ bool OpenLanguage(std::uint8_t number);
 // helpers come from the language. The final open and the read of the text
 // count end the program with a run-time error when they fail, since the file
 // opened a moment before.
-void LoadLanguage();
+//
+// pauseAfterWarning gives the reader a moment after a warning that the
+// caller's session may be in trouble; start-up waits there with the session
+// serviced. Not set: no pause.
+void LoadLanguage(void (*pauseAfterWarning)() = nullptr);
 
 // Closes the .RAL file when one is open and sets promptCount to 0. Called by
 // the exit handler; a second call does nothing.

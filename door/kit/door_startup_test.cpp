@@ -1,4 +1,4 @@
-#include "door/session/door_startup.h"
+#include "door/kit/door_startup.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

@@ -1,8 +1,9 @@
-#include "door/session/door_startup.h"
+#include "door/kit/door_startup.h"
 
 #include <cstdlib>
 #include <iostream>
 
+#include "door/input/delay.h"
 #include "door/input/session_clock.h"
 #include "door/input/session_watch.h"
 #include "door/language/language_file.h"
@@ -147,7 +148,8 @@ void DoorStartup() {
   platform::SetStdioIsCallerLine(CallerOnStandardStreams());
   platform::OpenLocalTerminal();
 
-  LoadLanguage();
+  // A second to read a language warning before the session goes on.
+  LoadLanguage([] { DelayWithKeys(1000); });
   s.shellOutNotice = "\r\n" + PromptText(72) + "\r\n";
   s.shellBackNotice = "\r\n" + PromptText(73) + "\r\n";
 

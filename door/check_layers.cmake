@@ -1,0 +1,40 @@
+# cmake -DDOOR_DIR=<door/> -DLAYERS="text;session;..." -P check_layers.cmake
+#
+# Fails when a file of one folder of the door kit includes a header of a folder
+# that stands above it in LAYERS (lowest first), or of a folder LAYERS lacks.
+cmake_minimum_required(VERSION 3.20)
+
+set(failures "")
+list(LENGTH LAYERS layerCount)
+foreach(layer IN LISTS LAYERS)
+  list(FIND LAYERS ${layer} rank)
+  file(GLOB files ${DOOR_DIR}/${layer}/*.h ${DOOR_DIR}/${layer}/*.cpp)
+  foreach(file IN LISTS files)
+    file(STRINGS ${file} includes REGEX "^#include \"door/[a-z_]+/")
+    foreach(line IN LISTS includes)
+      string(REGEX REPLACE "^#include \"door/([a-z_]+)/.*" "\\1" used "${line}")
+      list(FIND LAYERS ${used} usedRank)
+      if(usedRank EQUAL -1 OR usedRank GREATER rank)
+        file(RELATIVE_PATH shown ${DOOR_DIR} ${file})
+        list(APPEND failures "door/${shown} (${layer}) includes door/${used}/")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+file(GLOB folders LIST_DIRECTORIES true ${DOOR_DIR}/*)
+foreach(folder IN LISTS folders)
+  if(IS_DIRECTORY ${folder})
+    get_filename_component(name ${folder} NAME)
+    list(FIND LAYERS ${name} rank)
+    if(rank EQUAL -1)
+      list(APPEND failures "door/${name}/ has no place in the layers")
+    endif()
+  endif()
+endforeach()
+
+if(failures)
+  list(JOIN failures "\n  " shown)
+  message(FATAL_ERROR "Layers of the door kit broken:\n  ${shown}")
+endif()
+message(STATUS "Layers of the door kit hold: ${LAYERS}")
