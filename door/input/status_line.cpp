@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "door/input/status_bar.h"
 #include "door/input/status_pages.h"
 #include "door/session/door_session.h"
 #include "door/text/local_screen_write.h"
@@ -12,19 +13,11 @@ namespace portix {
 
 namespace {
 
-// FastWrite rows (from 0) of the bar, and the rows (from 1) left to the door.
-constexpr int kUpperBarRow = 23;
-constexpr int kLowerBarRow = 24;
+// The rows (from 1) left to the door while the bar shows.
 constexpr int kRowsAboveBar = 23;
 constexpr int kNoBar = 10;
 constexpr int kForcedRedraw = 10;
-constexpr int kChatMarkerColumn = 56;
 constexpr std::uint8_t kGreyOnBlack = 0x07;
-constexpr std::uint8_t kBlink = 0x80;
-
-std::uint8_t Colour(std::uint8_t foreground, std::uint8_t background) {
-  return static_cast<std::uint8_t>(foreground + 16 * background);
-}
 
 // The door's output keeps above the bar; the cursor stays where it was, or
 // moves up onto the last row left.
@@ -49,15 +42,12 @@ void ShowStatusPage(int request) {
 
   const StatusPageLines lines = StatusPageText(page);
   const std::uint8_t saved = platform::LocalTextAttr();
-  platform::SetLocalTextAttr(page == kNoBar ? kGreyOnBlack : Colour(s.raConfig.statusFg(), s.raConfig.statusBg()));
+  platform::SetLocalTextAttr(page == kNoBar ? kGreyOnBlack : StatusBarColour());
   if (page != kNoBar || s.exitInfo.statusPage() != kNoBar) {
     FastWrite(0, kUpperBarRow, PadRightSpace(lines.upper, platform::kScreenColumns));
     FastWrite(0, kLowerBarRow, PadRightSpace(lines.lower, platform::kScreenColumns));
   }
-  if (page == 1 && s.exitInfo.U8(exit_info::kWantsChat) != 0) {
-    platform::SetLocalTextAttr(Colour(s.raConfig.chatMarkerFg(), s.raConfig.chatMarkerBg()) | kBlink);
-    FastWrite(kChatMarkerColumn, kLowerBarRow, "[WANTS CHAT]");
-  }
+  if (page == 1 && s.exitInfo.U8(exit_info::kWantsChat) != 0) DrawChatMarker();
   platform::SetLocalTextAttr(saved);
   FitWindow(page);
   s.exitInfo.setStatusPage(static_cast<std::uint8_t>(page));

@@ -288,6 +288,15 @@ void RunTextCommand(const std::string& command) {
   RestoreScreenArea(std::move(screen));
 }
 
+// A file name or a command ends at a vertical bar, which completes it.
+void CollectUntilBar(Collection& collection, char ch, void (*complete)(const std::string&)) {
+  if (ch == kCollectionEnd) {
+    complete(collection.Take());
+  } else {
+    collection.Add(ch);
+  }
+}
+
 void WriteThroughChannel(const std::string& text) {
   std::cout.write(text.data(), static_cast<std::streamsize>(text.size()));
   std::cout.flush();
@@ -305,19 +314,11 @@ std::string ControlPairText(std::uint8_t kind, std::uint8_t ch) {
 void InterpretControl(std::uint8_t ch, std::string& out) {
   const char c = static_cast<char>(ch);
   if (state.file.active) {
-    if (c == kCollectionEnd) {
-      ShowNamedFile(state.file.Take());
-    } else {
-      state.file.Add(c);
-    }
+    CollectUntilBar(state.file, c, ShowNamedFile);
     return;
   }
   if (state.command.active) {
-    if (c == kCollectionEnd) {
-      RunTextCommand(state.command.Take());
-    } else {
-      state.command.Add(c);
-    }
+    CollectUntilBar(state.command, c, RunTextCommand);
     return;
   }
   if (state.colour.active) {
