@@ -4,7 +4,8 @@
 // the file NAME to standard output (so grave-accent codes, ANSI and AVATAR in
 // it reach the caller and the sysop's screen like any output of a door),
 // waits for one key and ends through the kit's exit handler, which hands the
-// caller's record back to the BBS.
+// caller's record back to the BBS. It keeps the sysop's status line of the
+// caller's record, so F1..F10 switch its pages while it waits.
 
 #include <cstdint>
 #include <iostream>

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "door/input/delay.h"
+#include "door/input/status_line.h"
 #include "door/session/door_session.h"
 #include "door/kit/door_startup.h"
 #include "picker/area_table.h"
@@ -22,8 +23,11 @@ constexpr int kDownArrow = 80;
 constexpr int kCtrlPgUp = 132;
 constexpr int kCtrlPgDn = 118;
 
+// All 25 rows are the picker's: the status line goes and F1..F10 cannot
+// bring it back.
 void TakeOverLocalKeys() {
   portix::DoorSession& s = portix::Session();
+  portix::ShowStatusPage(10);
   s.statusKeysLocked = true;
   s.hotKeyTable[kCtrlPgUp] = s.hotKeyTable[kUpArrow];
   s.hotKeyTable[kCtrlPgDn] = s.hotKeyTable[kDownArrow];

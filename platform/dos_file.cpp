@@ -75,7 +75,7 @@ DosFile::~DosFile() { TryClose(); }
 std::optional<DosFile> DosFile::Open(std::string_view dosPath, FileAccess access, FileSharing sharing,
                                      FileCreation creation) {
   std::string host = HostPath(dosPath);
-  const int create = creation == FileCreation::CreateIfMissing ? O_CREAT : 0;
+  const int create = creation == FileCreation::OpenExisting ? 0 : O_CREAT;
   short lock = LockFor(sharing);
   int fd = -1;
   // A lock the access mode cannot hold: try a read/write descriptor first.
@@ -89,6 +89,11 @@ std::optional<DosFile> DosFile::Open(std::string_view dosPath, FileAccess access
   }
   struct stat info;
   if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode) || (lock != F_UNLCK && !LockWholeFile(fd, lock))) {
+    close(fd);
+    return std::nullopt;
+  }
+  // Emptied only now: a file another open holds locked is left as it was.
+  if (creation == FileCreation::CreateOrEmpty && ftruncate(fd, 0) != 0) {
     close(fd);
     return std::nullopt;
   }

@@ -40,6 +40,8 @@ enum class FileSharing { Compatibility, DenyAll, DenyWrite, DenyRead, DenyNone }
 enum class FileCreation {
   OpenExisting,     // fail
   CreateIfMissing,  // create it empty (never truncates an existing file)
+  CreateOrEmpty,    // create it, or empty an existing one once its lock is held
+                    // (a DOS Rewrite)
 };
 
 using Where = std::source_location;

@@ -109,6 +109,26 @@ TEST_F(DosFileTest, OpenAndCreate) {
   EXPECT_TRUE(FileExists(dir.string() + "\\NEW.log"));
 }
 
+TEST_F(DosFileTest, CreateOrEmptyEmptiesOnlyWhatItCouldLock) {
+  {
+    auto holder = DosFile::Open(path, FileAccess::Read, FileSharing::DenyWrite);
+    ASSERT_TRUE(holder);
+    EXPECT_FALSE(DosFile::Open(path, FileAccess::Write, FileSharing::DenyAll, FileCreation::CreateOrEmpty));
+    EXPECT_EQ(Contents(), "0123456789");  // another node's reader keeps its record
+  }
+  auto rewritten = DosFile::Open(dir.string() + "\\RECORD.dat", FileAccess::Write, FileSharing::DenyAll,
+                                 FileCreation::CreateOrEmpty);
+  ASSERT_TRUE(rewritten);
+  EXPECT_EQ(rewritten->HostName(), path);  // the existing name, matched case-blind
+  rewritten->Write(Bytes("ab"));
+  rewritten->Close();
+  EXPECT_EQ(Contents(), "ab");
+  auto created = DosFile::Open(dir.string() + "\\Fresh.TXT", FileAccess::Write, FileSharing::Compatibility,
+                               FileCreation::CreateOrEmpty);
+  ASSERT_TRUE(created);
+  EXPECT_EQ(created->Size(), 0u);
+}
+
 TEST_F(DosFileTest, ReadWriteSeek) {
   auto file = DosFile::Open(path, FileAccess::ReadWrite, FileSharing::DenyAll);
   ASSERT_TRUE(file);

@@ -121,6 +121,10 @@ TEST_F(DoorSessionTest, ExitInfoComesBackByteForByte) {
         EXPECT_EQ(after[i], 1) << "a time limit of 0 goes back as 1";
         continue;
       }
+      if (i == portix::exit_info::kStatusPage) {
+        EXPECT_EQ(after[i], 10) << "the picker switched the status line off";
+        continue;
+      }
       ASSERT_EQ(after[i], before[i]) << "byte " << i;
     }
     // The write-back time, HH:MM.

@@ -1,9 +1,11 @@
 #include "door/input/session_watch.h"
 
+#include "door/input/delay.h"
 #include "door/input/inactivity.h"
 #include "door/input/key_input.h"
 #include "door/input/node_message_pickup.h"
 #include "door/input/session_clock.h"
+#include "door/input/status_line.h"
 #include "door/input/time_warning.h"
 #include "door/output/output_hooks.h"
 #include "door/session/door_session.h"
@@ -16,10 +18,12 @@ void StartSessionWatch() {
   hooks.pollKeys = [] { KeyWaiting(); };
   hooks.getKey = GetKey;
   hooks.nodeMessagePickup = NodeMessagePickup;
+  hooks.delayWithKeys = DelayWithKeys;
+  hooks.showStatusPage = ShowStatusPage;
 
   s.sessionWatched = true;
   SessionTick();
-  if (hooks.showStatusPage != nullptr) hooks.showStatusPage(s.exitInfo.statusPage() + 10);
+  ShowStatusPage(s.exitInfo.statusPage() + 10);
   s.onTimeWarning = TimeWarning;
   s.onInactivity = InactivityNotice;
 }

@@ -1,6 +1,7 @@
 #include "door/input/status_refresh.h"
 
 #include "door/input/session_clock.h"
+#include "door/input/status_bar.h"
 #include "door/output/output_hooks.h"
 #include "door/session/door_session.h"
 #include "door/text/date_time.h"
@@ -13,34 +14,23 @@ namespace portix {
 
 namespace {
 
-// FastWrite positions: columns and rows from 0; rows 23 and 24 hold the bar.
-constexpr int kUpperBarRow = 23;
-constexpr int kLowerBarRow = 24;
+// FastWrite columns (from 0) of the two fields.
 constexpr int kMinutesColumn = 22;
-constexpr int kChatMarkerColumn = 56;
 constexpr int kClockColumn = 67;
-constexpr std::uint8_t kBlink = 0x80;
-
-std::uint8_t Attribute(std::uint8_t foreground, std::uint8_t background) {
-  return static_cast<std::uint8_t>(foreground + 16 * background);
-}
 
 void DrawMinutes() {
   DoorSession& s = Session();
   const bool wantsChat = s.exitInfo.U8(exit_info::kWantsChat) != 0;
-  platform::SetLocalTextAttr(Attribute(s.raConfig.statusFg(), s.raConfig.statusBg()));
+  platform::SetLocalTextAttr(StatusBarColour());
   FastWrite(kMinutesColumn, kLowerBarRow, StatusMinutesText(s.exitInfo.timeLimit()));
-  if (wantsChat) {
-    platform::SetLocalTextAttr(Attribute(s.raConfig.chatMarkerFg(), s.raConfig.chatMarkerBg()) | kBlink);
-    FastWrite(kChatMarkerColumn, kLowerBarRow, "[WANTS CHAT]");
-  }
+  if (wantsChat) DrawChatMarker();
   s.statusTimeShown = s.exitInfo.timeLimit();
   s.statusChatShown = wantsChat;
 }
 
 void DrawClock() {
   DoorSession& s = Session();
-  platform::SetLocalTextAttr(Attribute(s.raConfig.statusFg(), s.raConfig.statusBg()));
+  platform::SetLocalTextAttr(StatusBarColour());
   s.statusClockShown = s.lastTickCount;
   FastWrite(kClockColumn, kUpperBarRow, StatusClockText());
 }

@@ -8,8 +8,10 @@
 #include "door/input/session_watch.h"
 #include "door/language/language_file.h"
 #include "door/language/prompt_text.h"
+#include "door/node/user_does.h"
 #include "door/output/caller_port.h"
 #include "door/output/output_channel.h"
+#include "door/output/output_hooks.h"
 #include "door/output/plain_console.h"
 #include "door/output/terminal_ops.h"
 #include "door/output/terminal_state.h"
@@ -156,6 +158,7 @@ void DoorStartup() {
   StartRemote();
   InstallOutputChannel();
   StartSessionWatch();
+  WriteUserDoes(kDoorActivityText);
 
   s.ansi = (s.exitInfo.attribute() & 0x08) != 0;
   s.avatar = (s.exitInfo.attribute2() & 0x02) != 0;
@@ -165,6 +168,10 @@ void DoorStartup() {
 void DoorExitHandler() {
   DoorSession& s = Session();
   if (s.started) {
+    // The bar goes, but the BBS gets back the page the sysop had.
+    const std::uint8_t page = s.exitInfo.statusPage();
+    if (Hooks().showStatusPage != nullptr) Hooks().showStatusPage(10);
+    s.exitInfo.setStatusPage(page);
     if (auto address = platform::ErrorAddr(); address && platform::ExitCode() > 0) {
       ReportRuntimeError(platform::ExitCode(), address->segment, address->offset);
     }
@@ -174,6 +181,9 @@ void DoorExitHandler() {
     }
     if (!s.localMode) ClosePort();
     CloseLanguage();
+    // Before the record: a record that cannot be written ends the handler,
+    // and the other nodes must not see this one busy in a door ever after.
+    DeleteUserDoes();
     WriteExitInfo();
     RestoreOutputChannel();
     RestorePlainConsole();

@@ -9,6 +9,7 @@
 #include "door/output/ansi_mirror.h"
 #include "door/output/avatar_filter.h"
 #include "door/output/caller_port.h"
+#include "door/output/control_codes.h"
 #include "door/output/output_channel.h"
 #include "door/output/output_codes.h"
 #include "door/output/terminal_state.h"
@@ -24,6 +25,7 @@ void ResetOutputPath() {
   ResetAnsiMirror();
   ResetAvatarFilter();
   ResetOutputCodes();
+  ResetControlCodes();
 }
 
 SocketCallerLine OpenSocketCallerLine() {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "door/output/output_hooks.h"
 #include "door/output/output_testing.h"
 #include "door/output/terminal_state.h"
 
@@ -143,10 +144,18 @@ TEST_F(OutputCodesTest, CentringPlacesTheLineInTheMiddle) {
 
 TEST_F(OutputCodesTest, ArbitraryBytesLeaveTheScreensConsistent) {
   // A fixed pseudo-random stream, through every emulation, then a sentinel.
+  // The control codes that wait take Enter and no time here, and the
+  // hang-up pair (Ctrl+K X) is left out: the line must stay up.
+  const OutputHooks saved = Hooks();
+  Hooks().getKey = [] { return std::uint8_t{13}; };
+  Hooks().delayWithKeys = [](std::uint32_t) {};
   std::uint32_t seed = 12345;
-  auto next = [&seed] {
+  char previous = 0;
+  auto next = [&seed, &previous] {
     seed = seed * 1103515245u + 12345u;
-    return static_cast<char>(seed >> 16);
+    char ch = static_cast<char>(seed >> 16);
+    if (previous == kCtrlK && (ch == 'X' || ch == 'x')) ch = '.';
+    return previous = ch;
   };
   for (Emulation emulation : {Emulation::Ansi, Emulation::Avatar, Emulation::Plain}) {
     SetEmulation(emulation);
@@ -168,6 +177,7 @@ TEST_F(OutputCodesTest, ArbitraryBytesLeaveTheScreensConsistent) {
   Write("\x1B[0m\x16\x07\x0c" "SENTINEL");
   EXPECT_EQ(Row(1), "SENTINEL");
   EXPECT_EQ(Attr(1, 1), 3);
+  Hooks() = saved;
 }
 
 }  // namespace

@@ -1,34 +1,35 @@
 #include "door/output/output_hooks.h"
 
 #include "door/output/any_key.h"
-#include "door/output/caller_port.h"
+#include "door/output/control_codes.h"
+#include "platform/local_terminal.h"
+#include "platform/wait.h"
 
 namespace portix {
 
+namespace {
+
+void PlainDelay(std::uint32_t ms) {
+  platform::RefreshLocalScreen();
+  platform::DelayMs(static_cast<int>(ms));
+}
+
+}  // namespace
+
 OutputHooks& Hooks() {
   static OutputHooks hooks{
-      .interpretControl = BasicControlStep,
-      .controlPending = nullptr,
-      .controlPairText = nullptr,
+      .interpretControl = InterpretControl,
+      .controlPending = ControlPending,
+      .controlPairText = ControlPairText,
       .skipCharacter = nullptr,
       .pollKeys = nullptr,
       .getKey = WaitForAnyKey,
       .nodeMessagePickup = nullptr,
       .showStatusPage = nullptr,
+      .delayWithKeys = PlainDelay,
+      .runCommand = nullptr,
   };
   return hooks;
-}
-
-void BasicControlStep(std::uint8_t ch, std::string& out) {
-  switch (ch) {
-    case 7:
-      SendChar(7);
-      break;
-    case 26:
-      break;
-    default:
-      out += static_cast<char>(ch);
-  }
 }
 
 }  // namespace portix

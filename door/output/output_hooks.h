@@ -15,15 +15,17 @@ inline constexpr std::uint8_t kCtrlK = 11;
 struct OutputHooks {
   // The control-code step: every character that is not part of a grave-accent
   // code. Appends to out the text ch yields (often nothing). Default:
-  // BasicControlStep. Contract: unless controlPending says otherwise, a
-  // character from 32 up yields itself, so the channel passes runs of such
-  // characters on without calling the step.
+  // InterpretControl, the BBS's control codes. Contract: unless
+  // controlPending says otherwise, a character from 32 up yields itself, so
+  // the channel passes runs of such characters on without calling the step.
   void (*interpretControl)(std::uint8_t ch, std::string& out);
   // True while the control-code step is inside a sequence of its own (a
   // pending pair, a collection) and must see every character. Not set: never.
+  // Default: ControlPending.
   bool (*controlPending)();
   // The text one Ctrl+F or Ctrl+K pair yields, for measuring a centred line.
-  // Not set: the pair is measured as its two characters.
+  // Not set: the pair is measured as its two characters. Default:
+  // ControlPairText.
   std::string (*controlPairText)(std::uint8_t kind, std::uint8_t ch);
   // The stop-key check before each written character; true skips it. Not
   // set: nothing is skipped.
@@ -41,13 +43,15 @@ struct OutputHooks {
   // Redraws the sysop status line for a request (page + 10 forces a redraw).
   // Not set: nothing.
   void (*showStatusPage)(int request);
+  // Waits ms milliseconds, serving the session meanwhile (Ctrl+W in text).
+  // Default: a plain delay.
+  void (*delayWithKeys)(std::uint32_t ms);
+  // Runs a command line given in output text (Ctrl+X ... |) with the external
+  // command runner; the local screen around it is taken care of by the
+  // caller. Not set: the command is dropped.
+  void (*runCommand)(const std::string& commandLine);
 };
 
 OutputHooks& Hooks();
-
-// The control characters that need nothing beyond the port: Ctrl+G (7) rings
-// the caller's bell only and Ctrl+Z (26) is dropped; every other character
-// yields itself.
-void BasicControlStep(std::uint8_t ch, std::string& out);
 
 }  // namespace portix

@@ -77,6 +77,11 @@ struct DoorSession {
   std::uint16_t statusTimeShown = 0;    // timeLimit last drawn on status page 1
   bool statusChatShown = false;         // wantsChat last drawn on status page 1
   std::int32_t statusClockShown = 0;    // tick count when page 4's clock was last drawn
+  // The two lines of the sysop status line's help page (at most 80 characters
+  // each); a door may replace them with its own.
+  std::string statusHelpLine1 = "ALT: [C]hat [E]dit [J]Dos shell [H]angup [L]ockOut [N]extOn [Q]uit to BBS";
+  std::string statusHelpLine2 =
+      "     [S]ecurity [O]verride Paging  \x18-Inc Time \x19-Dec Time  [F1]-[F7]=Extra Stats";
   // The keys that stop the display in progress (empty: none; a leading NUL:
   // a stop was asked for). Emptied while a sysop hot key's handler runs.
   std::string stopKeys;

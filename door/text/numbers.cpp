@@ -30,9 +30,9 @@ std::string IntToText(std::int32_t value) {
   return digits.empty() ? std::string("0") : digits;
 }
 
-std::int32_t TextToInt(std::string_view text) {
-  const std::string stripped = StripBlanks(text);
-  std::string_view rest = stripped;
+std::optional<std::int32_t> ValText(std::string_view text) {
+  std::string_view rest = text;
+  while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
   bool negative = false;
   if (!rest.empty() && (rest.front() == '+' || rest.front() == '-')) {
     negative = rest.front() == '-';
@@ -43,7 +43,7 @@ std::int32_t TextToInt(std::string_view text) {
     base = 16;
     rest.remove_prefix(1);
   }
-  if (rest.empty()) return 0;
+  if (rest.empty()) return std::nullopt;
 
   // Decimal values may reach 2^31 in magnitude (for the most negative value);
   // hexadecimal ones fill the 32-bit pattern.
@@ -51,14 +51,16 @@ std::int32_t TextToInt(std::string_view text) {
   std::uint64_t magnitude = 0;
   for (char ch : rest) {
     const int digit = DigitValue(ch, base);
-    if (digit < 0) return 0;
+    if (digit < 0) return std::nullopt;
     magnitude = magnitude * static_cast<unsigned>(base) + static_cast<unsigned>(digit);
-    if (magnitude > limit) return 0;
+    if (magnitude > limit) return std::nullopt;
   }
   std::uint32_t pattern = static_cast<std::uint32_t>(magnitude);
   if (negative) pattern = 0u - pattern;
   return static_cast<std::int32_t>(pattern);
 }
+
+std::int32_t TextToInt(std::string_view text) { return ValText(StripBlanks(text)).value_or(0); }
 
 std::string ByteToHex(std::uint8_t value) {
   return {kHexDigits[value >> 4], kHexDigits[value & 0x0F]};

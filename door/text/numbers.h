@@ -3,6 +3,7 @@
 // None of them fails; a text that is not a number reads as 0.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,10 @@ std::string IntToText(std::int32_t value);
 // "$FFFFFFFF" is -1). 0 for an empty text, any other character, a character
 // after the number, or a value outside 32 bits.
 std::int32_t TextToInt(std::string_view text);
+// The standard conversion underneath: leading spaces are skipped, then the
+// sign and the digits must fill the rest of the text (a trailing blank is a
+// failure); empty when it fails.
+std::optional<std::int32_t> ValText(std::string_view text);
 
 // Two upper-case hexadecimal digits, high nibble first.
 std::string ByteToHex(std::uint8_t value);

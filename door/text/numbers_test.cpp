@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 
 namespace portix {
@@ -56,6 +57,18 @@ TEST(TextToInt, GivesZeroForWhatIsNotANumber) {
       "99999999999999999999",
   };
   for (const auto& text : cases) EXPECT_EQ(TextToInt(text), 0) << text;
+}
+
+TEST(ValText, TellsAFailureFromZeroAndTakesNoTrailingBlank) {
+  const struct {
+    std::string text;
+    std::optional<std::int32_t> value;
+  } cases[] = {
+      {"0", 0},       {"  3", 3},          {"$1F", 31}, {"-2", -2},
+      {"3 ", {}},     {"\t3", {}},         {"abc", {}}, {"", {}},
+      {"3\r", {}},    {"2147483648", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ValText(c.text), c.value) << c.text;
 }
 
 TEST(ByteToHex, GivesTwoUpperCaseDigits) {

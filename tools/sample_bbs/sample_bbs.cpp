@@ -9,6 +9,7 @@
 #include "tools/sample_bbs/field_check.h"
 #include "tools/sample_bbs/group_file.h"
 #include "tools/sample_bbs/language_table.h"
+#include "tools/sample_bbs/message_base_files.h"
 #include "tools/sample_bbs/picker_config_file.h"
 #include "tools/sample_bbs/ra_config_file.h"
 #include "tools/sample_bbs/ral_file.h"
@@ -126,6 +127,9 @@ WriteStatus WriteSampleBbs(const SampleBbsOptions& options, SampleBbs& written) 
     const portix::UserOnRecord onLine = BuildUserOnRecord(caller.userName, caller.handle, 1, caller.location);
     return WriteUserOn(p, std::span<const portix::UserOnRecord>(&onLine, 1));
   });
+  writer.Write(ra / "PAGESTAT.RA", [](const fs::path& p) { return WritePageStat(p, 1); });
+  writer.Write(ra / "msgbase" / "MSGINFO.BBS", [](const fs::path& p) { return WriteMsgInfo(p, MsgInfoSpec{}); });
+  writer.Write(ra / "msgbase" / "USERS.BBS", [](const fs::path& p) { return WriteUsers(p, SampleUserNames()); });
   writer.Write(written.nodeDir / "EXITINFO.BBS",
                [&](const fs::path& p) { return WriteExitInfoFile(p, BuildExitInfo(caller)); });
   writer.Write(written.nodeDir / "DORINFO1.DEF", [&](const fs::path& p) { return WriteDorInfo(p, dorInfo); });

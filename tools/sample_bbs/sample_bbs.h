@@ -3,9 +3,10 @@
 // to run against:
 //
 //   DIR/ra/     the system directory: CONFIG.RA, MODEM.RA, LIMITS.RA, the group
-//               and area files, LANGUAGE.RA and ENGLISH.RAL, USERON.BBS, RA.LOG
-//               once the door writes it; txtfiles/ and msgbase/ (empty); on a
-//               single-line system also the drop files EXITINFO.BBS and
+//               and area files, LANGUAGE.RA and ENGLISH.RAL, USERON.BBS,
+//               PAGESTAT.RA (paging hours), RA.LOG once the door writes it;
+//               txtfiles/ (empty) and msgbase/ with MSGINFO.BBS and USERS.BBS;
+//               on a single-line system also the drop files EXITINFO.BBS and
 //               DORINFO1.DEF
 //   DIR/node1/  node 1's start directory with the drop files, on a multi-line
 //               system only

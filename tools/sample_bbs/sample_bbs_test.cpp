@@ -15,6 +15,7 @@
 #include "tools/sample_bbs/caller_record.h"
 #include "tools/sample_bbs/group_file.h"
 #include "tools/sample_bbs/language_table.h"
+#include "tools/sample_bbs/message_base_files.h"
 #include "tools/sample_bbs/picker_config_file.h"
 #include "tools/sample_bbs/record_file.h"
 #include "tools/sample_bbs/sample_content.h"
@@ -71,6 +72,9 @@ TEST_F(SampleBbsTest, WritesEveryFileInWholeRecords) {
       {ra / "MESSAGES.RA", SampleMessageAreas().size() * message_area_record::kSize},
       {ra / "LANGUAGE.RA", language_record::kSize},
       {ra / "USERON.BBS", portix::user_on::kSize},
+      {ra / "PAGESTAT.RA", 3},
+      {ra / "msgbase" / "MSGINFO.BBS", msg_info_record::kSize},
+      {ra / "msgbase" / "USERS.BBS", SampleUserNames().size() * users_record::kSize},
       {ra / "EXITINFO.BBS", portix::exit_info::kSize},
       {ra / "DORINFO1.DEF", 0},
       {ra / "ENGLISH.RAL", 0},

@@ -72,6 +72,10 @@ std::vector<LimitsSpec> SampleLimits() {
           limits(kSysop, 1440, 65535)};
 }
 
+std::vector<std::string> SampleUserNames() {
+  return {"Tom Harrow", "Ann Fletcher", "Peter Marsh", "Grace Okafor", "Len Whitby"};
+}
+
 std::vector<RalText> SampleEnglishTexts() {
   constexpr std::uint8_t kPlain = 0;
   constexpr std::uint8_t kGreen = 10;

@@ -6,6 +6,7 @@
 // sysop-only groups (255), the file area of level 80 or the message areas that
 // need 80 or 100; an unused FILES.RA record keeps its number.
 
+#include <string>
 #include <vector>
 
 #include "tools/sample_bbs/area_files.h"
@@ -20,6 +21,8 @@ std::vector<GroupSpec> SampleMessageGroups();
 std::vector<FileAreaSpec> SampleFileAreas();
 std::vector<MessageAreaSpec> SampleMessageAreas();
 std::vector<LimitsSpec> SampleLimits();
+// The users of USERS.BBS, the caller of the sample among them.
+std::vector<std::string> SampleUserNames();
 
 // The texts a door asks for: prompts in colour; texts that other texts or the
 // sysop's status line take in (month and day names, ON/OFF, date formats) have
