@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "door/input/input_testing.h"
+#include "door/output/stop_keys.h"
 #include "door/session/door_session.h"
 #include "platform/halt.h"
 

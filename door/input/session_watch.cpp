@@ -14,7 +14,9 @@ void StartSessionWatch() {
   DoorSession& s = Session();
   OutputHooks& hooks = Hooks();
   hooks.pollKeys = [] { KeyWaiting(); };
+  hooks.keyWaiting = KeyWaiting;
   hooks.getKey = GetKey;
+  hooks.putBackKey = PutBackKey;
   hooks.nodeMessagePickup = NodeMessagePickup;
 
   s.sessionWatched = true;

@@ -4,8 +4,8 @@
 namespace portix {
 
 // Puts the kit's key input behind the output channel (the key poll after each
-// piece of output, the key reads of line input, the node message pickup
-// after a screen clear), runs the first tick of the session clock, draws the
+// piece of output, the key reads of line input, the stop keys' key tests,
+// reads and put-backs, the node message pickup after a screen clear), runs the first tick of the session clock, draws the
 // status page the caller's record names (redrawn in any case), and installs
 // the default time-warning and inactivity hooks.
 void StartSessionWatch();

@@ -131,10 +131,17 @@ void ChannelWrite(std::string_view pending) {
     std::string filtered;
     std::string text;
     std::size_t at = 0;
+    // The stop-key step sees characters one at a time only while it is due
+    // (a key to judge, or a stop to carry out); the rest goes on in runs.
+    const auto stopCheckDue = [&hooks](bool newPiece) {
+      return hooks.skipCharacter != nullptr && (hooks.stopCheckDue == nullptr || hooks.stopCheckDue(newPiece));
+    };
+    bool stopStep = stopCheckDue(true);
     while (at < pending.size()) {
-      if (hooks.skipCharacter != nullptr) {
+      if (stopStep) {
         if (!hooks.skipCharacter()) WriteCharacter(pending[at], filtered, text);
         ++at;
+        stopStep = stopCheckDue(false);
         continue;
       }
       // A run of characters that no stage takes for itself goes on whole:
@@ -146,7 +153,10 @@ void ChannelWrite(std::string_view pending) {
         while (end < pending.size() && !MaybeCode(pending[end])) ++end;
       }
       if (end == at) {
+        // Its interpretation may write (a nested piece), which may find a
+        // stop key.
         WriteCharacter(pending[at++], filtered, text);
+        stopStep = stopCheckDue(false);
         continue;
       }
       const std::string_view run = pending.substr(at, end - at);

@@ -2,6 +2,7 @@
 
 #include "door/output/any_key.h"
 #include "door/output/caller_port.h"
+#include "door/output/stop_keys.h"
 
 namespace portix {
 
@@ -10,9 +11,12 @@ OutputHooks& Hooks() {
       .interpretControl = BasicControlStep,
       .controlPending = nullptr,
       .controlPairText = nullptr,
-      .skipCharacter = nullptr,
+      .skipCharacter = StopKeyStep,
+      .stopCheckDue = StopCheckDue,
       .pollKeys = nullptr,
+      .keyWaiting = AnyKeyWaiting,
       .getKey = WaitForAnyKey,
+      .putBackKey = PutBackAnyKey,
       .nodeMessagePickup = nullptr,
       .showStatusPage = nullptr,
   };
