@@ -172,6 +172,21 @@ TEST_F(KeyInputTest, FlushKeysEmptiesBothSides) {
   EXPECT_FALSE(KeyWaiting());
 }
 
+TEST_F(KeyInputTest, AStopKeyGoesBackToTheSideItCameFrom) {
+  Session().stopKeys = "sS";
+  SysopTypes("S");
+  EXPECT_TRUE(StopKeyPressed());
+  EXPECT_EQ(Session().localKeys, "S");
+  EXPECT_EQ(GetKey(), 'S');
+
+  CallerSends("xs");
+  EXPECT_FALSE(StopKeyPressed());  // the x
+  EXPECT_TRUE(StopKeyPressed());
+  EXPECT_EQ(Session().remoteKeys, "s");
+  EXPECT_EQ(GetKey(), 's');
+  EXPECT_FALSE(Session().lastKeyLocal);
+}
+
 TEST_F(KeyInputTest, UnwatchedSessionHasOnlyTheLocalKeyboard) {
   struct Case {
     const char* what;
