@@ -1,13 +1,13 @@
 #include "door/output/display_file.h"
 
 #include <array>
-#include <iostream>
 #include <optional>
 
 #include "door/output/any_key.h"
 #include "door/output/caller_port.h"
 #include "door/output/display_page.h"
 #include "door/output/display_variant.h"
+#include "door/output/output_channel.h"
 #include "door/output/more_prompt.h"
 #include "door/output/stop_keys.h"
 #include "door/session/door_session.h"
@@ -24,11 +24,6 @@ constexpr int kDrainLookMs = 10;
 
 bool displayActive = false;
 bool displayPaging = false;
-
-void Write(std::string_view text) {
-  std::cout.write(text.data(), static_cast<std::streamsize>(text.size()));
-  std::cout.flush();
-}
 
 // Waits while carrier is present and output is still on its way to the
 // caller; with stop keys a key that StopKeyPressed takes ends the wait.
@@ -97,12 +92,12 @@ std::uint8_t DisplayFile(std::string_view name, std::string_view stopKeys, bool 
       pending = std::string_view(reinterpret_cast<const char*>(block.data()), got);
     }
     if (!paging) {
-      Write(pending);
+      WriteOutput(pending);
       pending = {};
       continue;
     }
     const std::size_t walked = page.Walk(pending);
-    Write(pending.substr(0, walked));
+    WriteOutput(pending.substr(0, walked));
     pending.remove_prefix(walked);
     if (!page.Full()) continue;
     const MoreAnswer answer = AskMore(prompt);

@@ -1,10 +1,10 @@
 #include "door/output/more_prompt.h"
 
-#include <iostream>
 #include <optional>
 #include <string_view>
 
 #include "door/language/prompt_text.h"
+#include "door/output/output_channel.h"
 #include "door/output/output_hooks.h"
 #include "door/output/terminal_state.h"
 #include "door/text/case.h"
@@ -16,11 +16,6 @@ namespace {
 
 constexpr std::size_t kShownFrom = 4;  // characters 1 to 4 are not shown
 constexpr char kEnter = 13;
-
-void Write(std::string_view text) {
-  std::cout.write(text.data(), static_cast<std::streamsize>(text.size()));
-  std::cout.flush();
-}
 
 // The answer an upper-cased key gives; none for keys that are not the
 // prompt's.
@@ -40,7 +35,7 @@ std::string MorePromptText() { return PromptText(kMorePromptNumber).substr(0, kM
 MoreAnswer AskMore(const std::string& prompt) {
   const std::uint8_t savedAttr = CurrentAttr();
   const std::string_view shown = prompt.size() > kShownFrom ? std::string_view(prompt).substr(kShownFrom) : "";
-  Write("`A7:" + std::string(shown));
+  WriteOutput("`A7:" + std::string(shown));
 
   std::optional<MoreAnswer> answer;
   while (!answer) {
@@ -54,7 +49,7 @@ MoreAnswer AskMore(const std::string& prompt) {
 
   std::string restore = "`A" + IntToText(savedAttr) + ":";
   for (std::size_t i = 0; i < shown.size(); ++i) restore += "\b \b";
-  Write(restore);
+  WriteOutput(restore);
   return *answer;
 }
 

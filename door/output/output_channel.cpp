@@ -74,8 +74,6 @@ std::streambuf* savedInput = nullptr;
 std::ios::fmtflags savedOutputFlags{};
 int writeDepth = 0;
 
-void Echo(std::string_view text) { std::cout.write(text.data(), static_cast<std::streamsize>(text.size())); }
-
 }  // namespace
 
 void InstallOutputChannel() {
@@ -102,6 +100,8 @@ void RestoreOutputChannel() {
 }
 
 bool OutputChannelInstalled() { return installed; }
+
+void WriteOutput(std::string_view text) { std::cout.write(text.data(), static_cast<std::streamsize>(text.size())); }
 
 namespace {
 
@@ -179,19 +179,19 @@ int ChannelReadLine(char* buffer) {
       continue;
     }
     if (key == 13) {
-      Echo("\r\n");
+      WriteOutput("\r\n");
       break;
     }
     if (key == 8) {
       if (count > 0) {
         --count;
-        Echo("\b \b");
+        WriteOutput("\b \b");
       }
       continue;
     }
     if (key < 32) continue;
     if (count >= kMaxLineLength) continue;
-    Echo(key == '`' ? std::string_view("``") : std::string_view(reinterpret_cast<const char*>(&key), 1));
+    WriteOutput(key == '`' ? std::string_view("``") : std::string_view(reinterpret_cast<const char*>(&key), 1));
     buffer[count++] = static_cast<char>(key);
   }
   buffer[count++] = '\r';
