@@ -133,15 +133,15 @@ void ChannelWrite(std::string_view pending) {
     std::size_t at = 0;
     // The stop-key step sees characters one at a time only while it is due
     // (a key to judge, or a stop to carry out); the rest goes on in runs.
-    const auto stopCheckDue = [&hooks](bool newPiece) {
+    const auto stopStepDue = [&hooks](bool newPiece) {
       return hooks.skipCharacter != nullptr && (hooks.stopCheckDue == nullptr || hooks.stopCheckDue(newPiece));
     };
-    bool stopStep = stopCheckDue(true);
+    bool stopStep = stopStepDue(true);
     while (at < pending.size()) {
       if (stopStep) {
         if (!hooks.skipCharacter()) WriteCharacter(pending[at], filtered, text);
         ++at;
-        stopStep = stopCheckDue(false);
+        stopStep = stopStepDue(false);
         continue;
       }
       // A run of characters that no stage takes for itself goes on whole:
@@ -156,7 +156,7 @@ void ChannelWrite(std::string_view pending) {
         // Its interpretation may write (a nested piece), which may find a
         // stop key.
         WriteCharacter(pending[at++], filtered, text);
-        stopStep = stopCheckDue(false);
+        stopStep = stopStepDue(false);
         continue;
       }
       const std::string_view run = pending.substr(at, end - at);

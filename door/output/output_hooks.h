@@ -25,8 +25,9 @@ struct OutputHooks {
   // The text one Ctrl+F or Ctrl+K pair yields, for measuring a centred line.
   // Not set: the pair is measured as its two characters.
   std::string (*controlPairText)(std::uint8_t kind, std::uint8_t ch);
-  // The stop-key check before each written character; true skips it. Not
-  // set: nothing is skipped. Default: StopKeyStep (door/output/stop_keys.h).
+  // The stop-key check before a written character, whenever stopCheckDue
+  // says it is due; true skips the character. Not set: nothing is skipped.
+  // Default: StopKeyStep (door/output/stop_keys.h).
   bool (*skipCharacter)();
   // Whether skipCharacter must see the characters from here on: asked with
   // newPiece at the start of each written piece, and without it after every
