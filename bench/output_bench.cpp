@@ -1,12 +1,18 @@
 // How much CPU the output path costs per byte: a megabyte of ANSI screen text
 // (colour changes, cursor moves, line ends, some grave-accent codes) written
 // to std::cout through the kit's channel, for a caller whose line discards
-// everything (/dev/null). Prints nanoseconds of process CPU per byte for each
-// of the caller's emulations.
+// everything (/dev/null). Prints nanoseconds of CPU per byte for each of the
+// caller's emulations; then, for an ANSI caller on a socket (a thread of the
+// bench reads and drops what he is sent), the same without and with stop keys
+// set, as while a display file is shown: the stop-key check must add little.
 
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <time.h>
 #include <unistd.h>
+
+#include <atomic>
+#include <thread>
 
 #include <cstdio>
 #include <cstdlib>
@@ -25,7 +31,7 @@ constexpr int kRounds = 5;
 
 double CpuSeconds() {
   timespec now{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
@@ -91,5 +97,31 @@ int main() {
   portix::RestoreOutputChannel();
   portix::ClosePort();
   for (int i = 0; i < 3; ++i) std::printf("output path, %-6s caller: %6.2f ns per byte\n", emulations[i].name, figures[i]);
+
+  int line[2];
+  socketpair(AF_UNIX, SOCK_STREAM, 0, line);
+  std::atomic<bool> done{false};
+  std::thread caller([&] {
+    char buffer[65536];
+    while (!done) {
+      if (read(line[1], buffer, sizeof buffer) <= 0) break;
+    }
+  });
+  setenv("PORTIX_PORT", ("fd:" + std::to_string(line[0])).c_str(), 1);
+  portix::OpenPort();
+  portix::InstallOutputChannel();
+  s.ansi = true;
+  s.avatar = false;
+  const double withoutStopKeys = NsPerByte(text);
+  s.stopKeys = "sS";
+  const double withStopKeys = NsPerByte(text);
+  s.stopKeys.clear();
+  portix::RestoreOutputChannel();
+  portix::ClosePort();
+  done = true;
+  shutdown(line[0], SHUT_RDWR);
+  caller.join();
+  std::printf("output path, ansi   caller on a socket: %6.2f ns per byte, with stop keys set %6.2f\n", withoutStopKeys,
+              withStopKeys);
   return 0;
 }

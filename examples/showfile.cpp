@@ -1,44 +1,52 @@
-// showfile NAME: the smallest door built on the PORTIX kit, to copy from.
+// showfile [--page] NAME: the smallest door built on the PORTIX kit, to copy
+// from.
 //
-// It starts a door session the way every kit door does, writes the bytes of
-// the file NAME to standard output (so grave-accent codes, ANSI and AVATAR in
-// it reach the caller and the sysop's screen like any output of a door),
-// waits for one key and ends through the kit's exit handler, which hands the
-// caller's record back to the BBS. It keeps the sysop's status line of the
-// caller's record, so F1..F10 switch its pages while it waits.
+// It starts a door session the way every kit door does and shows the file
+// NAME with DisplayFile, so grave-accent codes, ANSI and AVATAR in it reach
+// the caller and the sysop's screen like any output of a door. A bare name
+// (NEWS) is shown in the variant that suits the caller's terminal (NEWS.ANS,
+// NEWS.ASC ...); a name with a directory or an extension is shown as it
+// stands. "s" or "S" stops the display; with --page it pauses at every
+// screenful with the BBS's more prompt. When the file was shown to its end it
+// waits for one key. Then it ends through the kit's exit handler, which hands
+// the caller's record back to the BBS. It keeps the sysop's status line of the
+// caller's record, so F1..F10 switch its pages while it runs.
 
 #include <cstdint>
-#include <iostream>
-#include <optional>
 #include <string>
+#include <string_view>
 
-#include "door/output/output_hooks.h"
+#include "door/input/key_input.h"
 #include "door/kit/door_startup.h"
+#include "door/output/display_file.h"
 #include "door/session/startup_message.h"
-#include "platform/dos_file.h"
 #include "platform/halt.h"
 
 int main(int argc, char** argv) {
   portix::InitDoorKit(argc > 0 ? argv[0] : "showfile");
   portix::DoorStartup();
 
-  if (argc < 2) {
-    portix::ShowLine("Usage: showfile NAME");
+  bool paging = false;
+  std::string name;
+  for (int i = 1; i < argc; ++i) {
+    if (std::string_view(argv[i]) == "--page") {
+      paging = true;
+    } else {
+      name = argv[i];
+    }
+  }
+  if (name.empty()) {
+    portix::ShowLine("Usage: showfile [--page] NAME");
     platform::Halt(0);
   }
-  std::optional<platform::DosFile> file =
-      platform::DosFile::Open(argv[1], platform::FileAccess::Read, platform::FileSharing::DenyWrite);
-  if (!file) {
-    portix::ShowLine(std::string("Cannot open ") + argv[1]);
-    platform::Halt(0);
-  }
-  std::uint8_t block[4096];
-  while (std::size_t got = file->Read(block)) {
-    std::cout.write(reinterpret_cast<const char*>(block), static_cast<std::streamsize>(got));
-  }
-  file->Close();
-  std::cout.flush();
 
-  portix::Hooks().getKey();
+  const std::uint8_t result = portix::DisplayFile(name, "sS", paging);
+  if (result == portix::kDisplayNoFile) {
+    portix::ShowLine("Cannot open " + name);
+  } else if (result == portix::kDisplayShown) {
+    portix::GetKey();
+  }
+  // Otherwise a stop key or the more prompt's stop answer ended the display,
+  // and with it the door.
   platform::Halt(0);
 }

@@ -4,7 +4,9 @@
 #
 # output_bench: CPU per byte of a megabyte of ANSI screen text written through
 # the output channel to a caller whose line discards everything; the goal is
-# below 20 ns per byte.
+# below 20 ns per byte. Then the same for a caller on a socket, without and
+# with stop keys set (as while a display file is shown): the stop-key check
+# looks at the keyboards once per written piece, not per character.
 #
 # session_watch_bench: a door waiting for a key for 10 seconds (CPU and wakes;
 # goals below 5 ms and at most two wakes a second), the caller hanging up

@@ -66,7 +66,9 @@ DoorProcess::~DoorProcess() {
 
 void DoorProcess::Signal(int sig) { kill(pid_, sig); }
 
-DoorResult DoorProcess::Wait(std::chrono::milliseconds timeout) {
+DoorResult DoorProcess::Wait(std::chrono::milliseconds timeout) { return Wait([] {}, timeout); }
+
+DoorResult DoorProcess::Wait(const std::function<void()>& meanwhile, std::chrono::milliseconds timeout) {
   DoorResult result;
   auto deadline = std::chrono::steady_clock::now() + timeout;
   int status = 0;
@@ -98,11 +100,21 @@ DoorResult DoorProcess::Wait(std::chrono::milliseconds timeout) {
       waitpid(pid_, &status, 0);
       break;
     }
+    meanwhile();
   }
   waited_ = true;
   if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
   return result;
+}
+
+std::function<void()> KeepPressing(int fd, std::string key) {
+  // The door may end between two presses: a write to its closed end must
+  // fail, not end the test.
+  signal(SIGPIPE, SIG_IGN);
+  return [fd, key = std::move(key)] {
+    [[maybe_unused]] const ssize_t written = write(fd, key.data(), key.size());
+  };
 }
 
 DoorResult RunDoor(const DoorCommand& command, std::chrono::milliseconds timeout) {

@@ -5,6 +5,7 @@
 // back from its PORTIX_VIDEO file.
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -41,6 +42,8 @@ class DoorProcess {
   void Signal(int sig);
   // Waits for the end (at most timeout; then the process is killed).
   DoorResult Wait(std::chrono::milliseconds timeout = std::chrono::seconds(20));
+  // The same, calling meanwhile about every 20 ms until the end.
+  DoorResult Wait(const std::function<void()>& meanwhile, std::chrono::milliseconds timeout = std::chrono::seconds(20));
 
  private:
   int pid_ = -1;
@@ -48,6 +51,11 @@ class DoorProcess {
   int errFd_ = -1;
   bool waited_ = false;
 };
+
+// For Wait: writes key to fd on every call, as a caller or sysop who sees
+// nothing happen presses the key again. A door drops the keys typed while it
+// finishes showing a file, so a test cannot know when one key is enough.
+std::function<void()> KeepPressing(int fd, std::string key);
 
 DoorResult RunDoor(const DoorCommand& command, std::chrono::milliseconds timeout = std::chrono::seconds(20));
 

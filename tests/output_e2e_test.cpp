@@ -143,8 +143,7 @@ TEST_F(OutputE2eTest, PseudoTerminalCallerGetsTheInterpretedFileAndEndsItWithAKe
   EXPECT_NE(received.find(expected), std::string::npos) << ::testing::PrintToString(received);
 
   WriteFile(exitInfoPath, "");
-  ASSERT_EQ(write(caller.fd(), "k", 1), 1);
-  DoorResult result = door.Wait();
+  DoorResult result = door.Wait(KeepPressing(caller.fd(), "k"));
   EXPECT_EQ(result.exitCode, 0) << result.err;
   ExpectExitInfoWrittenBack();
   ScreenFile screen(screenFile());
@@ -199,8 +198,7 @@ TEST_F(OutputE2eTest, TelnetCallerAnswersTheNegotiationAndEndsTheWaitWithAKey) {
   // The client's answers to the negotiation come before the key.
   const std::string answers = "\xFF\xFD\x01\xFF\xFD\x03\xFF\xFD\0\xFF\xFB\0"s;
   ASSERT_EQ(write(caller.fd(), answers.data(), answers.size()), ssize_t(answers.size()));
-  ASSERT_EQ(write(caller.fd(), "q", 1), 1);
-  DoorResult result = door.Wait();
+  DoorResult result = door.Wait(KeepPressing(caller.fd(), "q"));
   EXPECT_EQ(result.exitCode, 0) << result.err;
 }
 
@@ -251,8 +249,7 @@ TEST_F(OutputE2eTest, CallersScreenEqualsTheSysopsScreenCellForCell) {
   caller.CloseSlave();
   const std::string received = ReadUntil(caller.fd(), "~END~");
   ASSERT_NE(received.find("~END~"), std::string::npos) << ::testing::PrintToString(received);
-  ASSERT_EQ(write(caller.fd(), "k", 1), 1);
-  DoorResult result = door.Wait();
+  DoorResult result = door.Wait(KeepPressing(caller.fd(), "k"));
   ASSERT_EQ(result.exitCode, 0) << result.err;
 
   EmulatedScreen emulated;

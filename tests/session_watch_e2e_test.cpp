@@ -140,8 +140,7 @@ TEST_F(SessionWatchE2eTest, CallerOnStandardStreamsNeverGetsTheSysopsScreen) {
   EXPECT_EQ(received.find("Error opening MODEM.RA"), std::string::npos) << received;
   EXPECT_EQ(received.find("Unable to use requested .RAL file"), std::string::npos) << received;
   EXPECT_EQ(received.find("\x1b[?7l"), std::string::npos) << "the sysop's renderer wrote to the caller";
-  ASSERT_EQ(write(master, "k", 1), 1);
-  const DoorResult result = door.Wait();
+  const DoorResult result = door.Wait(KeepPressing(master, "k"));
   close(master);
   EXPECT_EQ(result.exitCode, 0) << result.err;
 }
@@ -155,8 +154,7 @@ TEST_F(SessionWatchE2eTest, StartUpPausesBeforeTheCallersLineIsOpenDoNotEndTheDo
   DoorProcess door(command);
   close(fds[0]);
   EXPECT_NE(ReadUntil(fds[1], "press a key").find("press a key"), std::string::npos);
-  ASSERT_EQ(write(fds[1], "k", 1), 1);
-  const DoorResult result = door.Wait();
+  const DoorResult result = door.Wait(KeepPressing(fds[1], "k"));
   close(fds[1]);
   EXPECT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(ReadFile(logPath).find("Carrier lost."), std::string::npos) << ReadFile(logPath);
@@ -176,10 +174,8 @@ TEST_F(SessionWatchE2eTest, SysopsKeyThroughTheFifoEndsTheWait) {
     if (keys < 0) std::this_thread::sleep_for(10ms);
   }
   ASSERT_GE(keys, 0);
-  ASSERT_EQ(write(keys, "q", 1), 1);
+  const DoorResult result = door.Wait(KeepPressing(keys, "q"));
   close(keys);
-
-  const DoorResult result = door.Wait();
   EXPECT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(ReadFile(logPath).find("Carrier lost."), std::string::npos);
   ScreenFile screen(bbs / "screen.bin");

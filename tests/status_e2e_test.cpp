@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -138,12 +139,13 @@ TEST_F(StatusE2eTest, UserDoesLivesAsLongAsTheDoorOnAMultiLineSystem) {
     if (!c.multiLine) WriteFile(userDoes, "left over\r\n");
     DoorProcess door = Start();
     EXPECT_EQ(ReadFile(userDoes), c.multiLine ? "Using a door created with PORTIX v3.00\r\n" : "left over\r\n");
+    std::function<void()> meanwhile = [] {};
     switch (c.end) {
-      case End::Key: ASSERT_EQ(write(callerFd, "k", 1), 1); break;
+      case End::Key: meanwhile = KeepPressing(callerFd, "k"); break;
       case End::HangUp: close(callerFd); callerFd = -1; break;
       case End::Terminated: door.Signal(SIGTERM); break;
     }
-    const DoorResult result = door.Wait();
+    const DoorResult result = door.Wait(meanwhile);
     if (callerFd >= 0) close(callerFd);
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_FALSE(fs::exists(userDoes));

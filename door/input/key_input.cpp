@@ -65,8 +65,10 @@ std::uint8_t GetKeyFrom(std::string_view allowed) {
   }
 }
 
-void FlushKeys() {
-  while (KeyWaiting()) GetKey();
+void PutBackKey(std::uint8_t key) {
+  DoorSession& s = Session();
+  std::string& keys = s.lastKeyLocal ? s.localKeys : s.remoteKeys;
+  keys.insert(keys.begin(), static_cast<char>(key));
 }
 
 }  // namespace portix

@@ -39,7 +39,9 @@ std::uint8_t GetKey();
 // extended key is read whole and counts as NUL.
 std::uint8_t GetKeyFrom(std::string_view allowed);
 
-// Reads and drops keys while any is waiting.
-void FlushKeys();
+// Puts the key GetKey returned last back in front of the buffer it came from
+// (Session().localKeys when lastKeyLocal, else remoteKeys), so that GetKey
+// returns it again next.
+void PutBackKey(std::uint8_t key);
 
 }  // namespace portix

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "door/input/input_testing.h"
+#include "door/output/stop_keys.h"
 #include "door/session/door_session.h"
 #include "platform/halt.h"
 
@@ -169,6 +170,21 @@ TEST_F(KeyInputTest, FlushKeysEmptiesBothSides) {
   EXPECT_TRUE(Session().localKeys.empty());
   EXPECT_TRUE(Session().remoteKeys.empty());
   EXPECT_FALSE(KeyWaiting());
+}
+
+TEST_F(KeyInputTest, AStopKeyGoesBackToTheSideItCameFrom) {
+  Session().stopKeys = "sS";
+  SysopTypes("S");
+  EXPECT_TRUE(StopKeyPressed());
+  EXPECT_EQ(Session().localKeys, "S");
+  EXPECT_EQ(GetKey(), 'S');
+
+  CallerSends("xs");
+  EXPECT_FALSE(StopKeyPressed());  // the x
+  EXPECT_TRUE(StopKeyPressed());
+  EXPECT_EQ(Session().remoteKeys, "s");
+  EXPECT_EQ(GetKey(), 's');
+  EXPECT_FALSE(Session().lastKeyLocal);
 }
 
 TEST_F(KeyInputTest, UnwatchedSessionHasOnlyTheLocalKeyboard) {

@@ -16,7 +16,9 @@ void StartSessionWatch() {
   DoorSession& s = Session();
   OutputHooks& hooks = Hooks();
   hooks.pollKeys = [] { KeyWaiting(); };
+  hooks.keyWaiting = KeyWaiting;
   hooks.getKey = GetKey;
+  hooks.putBackKey = PutBackKey;
   hooks.nodeMessagePickup = NodeMessagePickup;
   hooks.delayWithKeys = DelayWithKeys;
   hooks.showStatusPage = ShowStatusPage;

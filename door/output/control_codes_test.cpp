@@ -12,6 +12,7 @@
 #include "door/language/language_file.h"
 #include "door/language/language_state.h"
 #include "door/output/caller_port.h"
+#include "door/output/display_testing.h"
 #include "door/output/output_hooks.h"
 #include "door/output/output_testing.h"
 #include "door/output/terminal_state.h"
@@ -93,13 +94,22 @@ class ControlCodesTest : public testing::OutputTest {
 
   fs::path MsgBase(const std::string& name) const { return scratch.path() / "ra/msgbase" / name; }
 
-  // What the text shows, on the caller's screen and on row 1 locally.
-  std::string Shown(const std::string& text) {
+  // What the text shows, on the caller's screen and on row 1 locally. With
+  // callerReads, the caller takes what arrives while the text is written (a
+  // display waits for that).
+  std::string Shown(const std::string& text, bool callerReads = false) {
     Goto(1, 1);
     Write("\x1B[K");
     Sent();
-    Write(text);
-    const std::string sent = Sent();
+    std::string sent;
+    if (callerReads) {
+      testing::AnsweringCaller reader(callerFd(), "", {});
+      Write(text);
+      sent = reader.Stop();
+    } else {
+      Write(text);
+      sent = Sent();
+    }
     std::string local;
     for (char ch : sent) {
       if (ch != '\a') local += ch;  // the bell rings for the caller only
@@ -332,10 +342,10 @@ TEST_F(ControlCodesTest, FileRequestShowsTheFileWithoutItsName) {
   const fs::path outer = scratch.path() / "outer.txt";
   std::ofstream(inner) << "[inner]";
   std::ofstream(outer) << "outer(\x0b!" << inner.string() << "|)";
-  EXPECT_EQ(Shown("a\x0b!" + outer.string() + "|b"), "aouter([inner])b");
-  EXPECT_EQ(Shown("a\x0b!" + (scratch.path() / "missing.txt").string() + "|b"), "ab");
+  EXPECT_EQ(Shown("a\x0b!" + outer.string() + "|b", true), "aouter([inner])b");
+  EXPECT_EQ(Shown("a\x0b!" + (scratch.path() / "missing.txt").string() + "|b", true), "ab");
   // A name longer than 80 characters keeps its first 80.
-  EXPECT_EQ(Shown("a\x0b!" + std::string(200, 'n') + "|b"), "ab");
+  EXPECT_EQ(Shown("a\x0b!" + std::string(200, 'n') + "|b", true), "ab");
 }
 
 TEST_F(ControlCodesTest, CommandsInTextRunOnlyWhenTheConfigurationAllows) {

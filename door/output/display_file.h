@@ -3,7 +3,18 @@
 // that suits the caller's terminal, with the BBS's more prompt and stop keys.
 //
 // The file's bytes go through the normal output path (std::cout), so colour
-// codes, ANSI and AVATAR in it reach both screens like any other output.
+// codes, ANSI and AVATAR in it reach both screens like any other output. They
+// are read 128 at a time and written in the largest pieces the page count
+// allows (door/output/display_page.h); the file chosen for a name is
+// door/output/display_variant.h's.
+//
+// A display that starts while another is active is nested: it keeps the outer
+// display's stop keys and its result is 0 unless it is stopped at the more
+// prompt. A top-level display sets the stop keys (door/output/stop_keys.h) for
+// its time and, when it ends, waits for its output to reach the caller,
+// empties the stop keys and drops the keys still waiting. Before that, a key
+// still waiting becomes the result: the stop key that ended the display, or,
+// with no stop keys, any key typed meanwhile.
 
 #include <cstdint>
 #include <string_view>

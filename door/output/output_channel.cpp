@@ -74,8 +74,6 @@ std::streambuf* savedInput = nullptr;
 std::ios::fmtflags savedOutputFlags{};
 int writeDepth = 0;
 
-void Echo(std::string_view text) { std::cout.write(text.data(), static_cast<std::streamsize>(text.size())); }
-
 }  // namespace
 
 void InstallOutputChannel() {
@@ -102,6 +100,8 @@ void RestoreOutputChannel() {
 }
 
 bool OutputChannelInstalled() { return installed; }
+
+void WriteOutput(std::string_view text) { std::cout.write(text.data(), static_cast<std::streamsize>(text.size())); }
 
 namespace {
 
@@ -131,10 +131,17 @@ void ChannelWrite(std::string_view pending) {
     std::string filtered;
     std::string text;
     std::size_t at = 0;
+    // The stop-key step sees characters one at a time only while it is due
+    // (a key to judge, or a stop to carry out); the rest goes on in runs.
+    const auto stopStepDue = [&hooks](bool newPiece) {
+      return hooks.skipCharacter != nullptr && (hooks.stopCheckDue == nullptr || hooks.stopCheckDue(newPiece));
+    };
+    bool stopStep = stopStepDue(true);
     while (at < pending.size()) {
-      if (hooks.skipCharacter != nullptr) {
+      if (stopStep) {
         if (!hooks.skipCharacter()) WriteCharacter(pending[at], filtered, text);
         ++at;
+        stopStep = stopStepDue(false);
         continue;
       }
       // A run of characters that no stage takes for itself goes on whole:
@@ -146,7 +153,10 @@ void ChannelWrite(std::string_view pending) {
         while (end < pending.size() && !MaybeCode(pending[end])) ++end;
       }
       if (end == at) {
+        // Its interpretation may write (a nested piece), which may find a
+        // stop key.
         WriteCharacter(pending[at++], filtered, text);
+        stopStep = stopStepDue(false);
         continue;
       }
       const std::string_view run = pending.substr(at, end - at);
@@ -169,19 +179,19 @@ int ChannelReadLine(char* buffer) {
       continue;
     }
     if (key == 13) {
-      Echo("\r\n");
+      WriteOutput("\r\n");
       break;
     }
     if (key == 8) {
       if (count > 0) {
         --count;
-        Echo("\b \b");
+        WriteOutput("\b \b");
       }
       continue;
     }
     if (key < 32) continue;
     if (count >= kMaxLineLength) continue;
-    Echo(key == '`' ? std::string_view("``") : std::string_view(reinterpret_cast<const char*>(&key), 1));
+    WriteOutput(key == '`' ? std::string_view("``") : std::string_view(reinterpret_cast<const char*>(&key), 1));
     buffer[count++] = static_cast<char>(key);
   }
   buffer[count++] = '\r';

@@ -26,6 +26,10 @@ void InstallOutputChannel();
 void RestoreOutputChannel();
 bool OutputChannelInstalled();
 
+// Writes text to std::cout in one write call: once the channel is installed,
+// one piece (or 128-character pieces of a longer text) to interpret.
+void WriteOutput(std::string_view text);
+
 // Interprets and sends one piece of written text (what the stream buffer
 // hands over), then polls the keyboards once.
 void ChannelWrite(std::string_view pending);

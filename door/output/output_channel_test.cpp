@@ -89,6 +89,7 @@ TEST_F(OutputChannelTest, SingleControlCharacters) {
 TEST_F(OutputChannelTest, SkippedCharactersReachNeitherScreen) {
   skipAfter = 3;
   Hooks().skipCharacter = [] { return skipAfter-- <= 0; };
+  Hooks().stopCheckDue = nullptr;  // the hook sees every character
   Write("abcdef");
   EXPECT_EQ(Sent(), "abc");
   EXPECT_EQ(Row(1), "abc");

@@ -2,6 +2,7 @@
 
 #include "door/output/any_key.h"
 #include "door/output/control_codes.h"
+#include "door/output/stop_keys.h"
 #include "platform/local_terminal.h"
 #include "platform/wait.h"
 
@@ -21,9 +22,12 @@ OutputHooks& Hooks() {
       .interpretControl = InterpretControl,
       .controlPending = ControlPending,
       .controlPairText = ControlPairText,
-      .skipCharacter = nullptr,
+      .skipCharacter = StopKeyStep,
+      .stopCheckDue = StopCheckDue,
       .pollKeys = nullptr,
+      .keyWaiting = AnyKeyWaiting,
       .getKey = WaitForAnyKey,
+      .putBackKey = PutBackAnyKey,
       .nodeMessagePickup = nullptr,
       .showStatusPage = nullptr,
       .delayWithKeys = PlainDelay,

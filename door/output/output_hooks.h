@@ -27,16 +27,29 @@ struct OutputHooks {
   // Not set: the pair is measured as its two characters. Default:
   // ControlPairText.
   std::string (*controlPairText)(std::uint8_t kind, std::uint8_t ch);
-  // The stop-key check before each written character; true skips it. Not
-  // set: nothing is skipped.
+  // The stop-key check before a written character, whenever stopCheckDue
+  // says it is due; true skips the character. Not set: nothing is skipped.
+  // Default: StopKeyStep (door/output/stop_keys.h).
   bool (*skipCharacter)();
+  // Whether skipCharacter must see the characters from here on: asked with
+  // newPiece at the start of each written piece, and without it after every
+  // character skipCharacter saw or that went through the interpreter alone.
+  // While it answers false, runs of characters go on whole without
+  // skipCharacter; so it must cost no system call unless newPiece. Not set:
+  // always. Default: StopCheckDue (door/output/stop_keys.h).
+  bool (*stopCheckDue)(bool newPiece);
   // One poll of both keyboards after every piece of output (the answer is
   // not used). Not set: nothing.
   void (*pollKeys)();
-  // The next key for a line read from standard input, waiting for it: one
-  // character, or 0 and then the scan code of an extended key. Default:
-  // WaitForAnyKey.
+  // One poll of both keyboards: true when a key is waiting. Never blocks.
+  // Default: AnyKeyWaiting.
+  bool (*keyWaiting)();
+  // The next key, waiting for it: one character, or 0 and then the scan code
+  // of an extended key. Default: WaitForAnyKey.
   std::uint8_t (*getKey)();
+  // Puts the key getKey returned last back in front of the keys waiting, so
+  // that it is read again next. Default: PutBackAnyKey.
+  void (*putBackKey)(std::uint8_t key);
   // After every screen clear: show and delete the node's message file. Not
   // set: nothing.
   void (*nodeMessagePickup)();

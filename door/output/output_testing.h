@@ -34,6 +34,7 @@ class OutputTest : public ::testing::Test {
   void Goto(int column, int row);
 
   int callerFd() const { return line_.callerFd; }
+  int doorFd() const { return line_.doorFd; }
 
  private:
   SocketCallerLine line_;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "door/output/caller_port.h"
+#include "door/output/output_channel.h"
 #include "door/output/output_hooks.h"
 #include "door/output/terminal_encoding.h"
 #include "door/output/terminal_state.h"
@@ -23,20 +24,18 @@ void ColourChanged() {
   if (Started() && (Ansi() || Avatar())) SendColour();
 }
 
-void Write(std::string_view text) { std::cout.write(text.data(), static_cast<std::streamsize>(text.size())); }
-
 // A plain-text terminal only moves down (line ends), right (blanks over what
 // is there) and left (backspaces).
 void MovePlain(int column, int row) {
   for (;;) {
     const platform::CursorPosition at = platform::LocalCursor();
     if (at.row >= row) break;
-    Write("\r\n");
+    WriteOutput("\r\n");
     if (platform::LocalCursor().row == at.row) break;  // at the window's bottom: it scrolled
   }
   const platform::CursorPosition at = platform::LocalCursor();
-  if (at.column < column) Write(std::string(column - at.column, ' '));
-  if (at.column > column) Write(std::string(at.column - column, '\b'));
+  if (at.column < column) WriteOutput(std::string(column - at.column, ' '));
+  if (at.column > column) WriteOutput(std::string(at.column - column, '\b'));
 }
 
 }  // namespace
@@ -104,7 +103,7 @@ void ClearScreen() {
     return;
   }
   std::cout.flush();
-  Write(":\b \b");
+  WriteOutput(":\b \b");
   SetCurrentAttr(3);
   SetRemoteAttr(3);
   platform::LocalClearWindow();
@@ -127,15 +126,15 @@ void ClearToEol() {
     SendText("\x1B[K");
   } else {
     const int column = platform::LocalCursor().column;
-    if (column < 80) Write(std::string(80 - column, ' '));
+    if (column < 80) WriteOutput(std::string(80 - column, ' '));
   }
 }
 
 void RepeatOut(std::uint8_t ch, std::uint8_t count) {
   if (Avatar() && count >= 3) {
-    Write(std::string{'\x19', static_cast<char>(ch), static_cast<char>(count)});
+    WriteOutput(std::string{'\x19', static_cast<char>(ch), static_cast<char>(count)});
   } else {
-    Write(std::string(count, static_cast<char>(ch)));
+    WriteOutput(std::string(count, static_cast<char>(ch)));
   }
 }
 

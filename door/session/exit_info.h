@@ -91,6 +91,7 @@ class ExitInfo : public ByteRecord<exit_info::kSize> {
   std::uint16_t downloadLimit() const { return U16(exit_info::kDownloadLimit); }
   std::string writeTime() const { return Text(exit_info::kWriteTime, 5); }
   std::uint8_t statusPage() const { return U8(exit_info::kStatusPage); }
+  bool ripMode() const { return U8(exit_info::kRipMode) != 0; }
 
   void setSecurity(std::uint16_t v) { SetU16(exit_info::kSecurity, v); }
   void setElapsed(std::int16_t v) { SetI16(exit_info::kElapsed, v); }
@@ -103,6 +104,8 @@ class ExitInfo : public ByteRecord<exit_info::kSize> {
   void setDownloadLimit(std::uint16_t v) { SetU16(exit_info::kDownloadLimit, v); }
   void setWriteTime(std::string_view v) { SetText(exit_info::kWriteTime, 5, v); }
   void setStatusPage(std::uint8_t v) { SetU8(exit_info::kStatusPage, v); }
+  void setScreenLength(std::uint16_t v) { SetU16(exit_info::kScreenLength, v); }
+  void setRipMode(bool v) { SetU8(exit_info::kRipMode, v ? 1 : 0); }
 };
 
 }  // namespace portix
