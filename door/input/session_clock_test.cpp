@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -38,7 +40,7 @@ class SessionClockTest : public InputTest {
   void StartAt(int hour, int minute, int second) {
     clock.Set(platform::DosDateTime{2026, 12, 22, 2, static_cast<std::uint8_t>(hour),
                                     static_cast<std::uint8_t>(minute), static_cast<std::uint8_t>(second), 0});
-    Session().lastTickCount = 0;
+    Session().tickCountSeen = false;
     KeyWaiting();
   }
   std::uint16_t TimeLimit() const { return Session().exitInfo.timeLimit(); }
@@ -106,6 +108,44 @@ TEST_F(SessionClockTest, IntervalAcrossMidnightCountsNothing) {
   clock.AdvanceTicks(kTicksPerMinute);
   KeyWaiting();
   EXPECT_EQ(TimeLimit(), 59);
+}
+
+TEST_F(SessionClockTest, CountingGoesOnFromThePollInTheFirstTickAfterMidnight) {
+  // Polls at 23:59:50, in the day's last tick, in tick 0 and 50.5 s later:
+  // the minute is full about 60 s after the start, only the few milliseconds
+  // across midnight are lost.
+  Session().exitInfo.setTimeLimit(2);
+  StartAt(23, 59, 50);
+  clock.AdvanceMs(9990);
+  KeyWaiting();
+  ASSERT_EQ(clock.BiosTicks(), platform::kTicksPerDay - 1);
+  clock.AdvanceMs(20);
+  KeyWaiting();
+  ASSERT_EQ(clock.BiosTicks(), 0u);
+  clock.AdvanceMs(50500);
+  KeyWaiting();
+  EXPECT_EQ(TimeLimit(), 1);
+  EXPECT_EQ(Received(), Warning(1));
+}
+
+void GiveFiveMinutesAtTheEnd(int minutesLeft) {
+  if (minutesLeft == 0) AdjustTime(5);
+}
+
+TEST_F(SessionClockTest, TimeGivenBackDuringTheWarningKeepsTheSessionGoing) {
+  // The sysop's time keys run while a warning is written (the output polls
+  // the keys): the end of the time is decided after the warning.
+  Session().exitInfo.setTimeLimit(1);
+  Session().onTimeWarning = GiveFiveMinutesAtTheEnd;
+  clock.AdvanceTicks(kTicksPerMinute);
+  EXPECT_EXIT(
+      {
+        platform::InstallExitProcedure(testing::ReportSessionAtExit);
+        KeyWaiting();
+        std::fprintf(stderr, "still on with %u minutes\n", Session().exitInfo.timeLimit());
+        std::_Exit(3);
+      },
+      ::testing::ExitedWithCode(3), "still on with 5 minutes");
 }
 
 TEST_F(SessionClockTest, FrozenClockCountsIdleTimeOnly) {

@@ -71,7 +71,8 @@ struct DoorSession {
   bool lastKeyLocal = false;       // the last key GetKey returned came from localKeys
   std::uint16_t idleTicks = 0;          // BIOS ticks since the last key (wrapping)
   std::uint16_t idleTicksAtCheck = 0;   // idleTicks at the last inactivity check
-  std::int32_t lastTickCount = 0;       // the tick count the clock saw last; 0 before the first look
+  std::int32_t lastTickCount = 0;       // the tick count the clock saw last
+  bool tickCountSeen = false;           // lastTickCount holds a look (the clock has a starting point)
   std::uint16_t minuteTicks = 0;        // ticks gathered toward the next session minute
   bool clockFrozen = false;             // ticks do not count toward session minutes
   std::uint16_t statusTimeShown = 0;    // timeLimit last drawn on status page 1
