@@ -236,3 +236,31 @@ TEST_F(DoorSessionTest, DosPathsInTheConfigurationLeadToTheSystem) {
 
 }  // namespace
 }  // namespace e2e
+
+namespace e2e {
+namespace {
+
+// A CONFIG.RA that ends before its log file name leaves the door's own log,
+// PORTIX.LOG in the program's directory, however long that directory's path.
+TEST_F(DoorSessionTest, DefaultLogKeepsTheWholePathOfTheProgramsDirectory) {
+  WriteConfig();
+  std::string config = ReadFile(ra() + "CONFIG.RA");
+  WriteFile(ra() + "CONFIG.RA", config.substr(0, portix::ra_config::kLogFileName));
+  WriteExitInfo();
+  const std::string deepDoor = bbs / "doors/a-door-directory-whose-path-runs-past-sixty-characters/";
+  fs::create_directories(deepDoor);
+  fs::create_symlink(ZonepickBinary(), deepDoor + "zonepick");
+  ASSERT_GT(deepDoor.size() + 10, 60u);
+  // A file that opens but cannot be read: the run-time error is logged.
+  fs::remove(ra() + "DORINFO1.DEF");
+  fs::create_symlink("/proc/self/mem", ra() + "DORINFO1.DEF");
+
+  DoorCommand command = Command(node());
+  command.program = deepDoor + "zonepick";
+  DoorResult result = RunDoor(command);
+  EXPECT_EQ(result.exitCode, 100) << result.err;
+  EXPECT_NE(ReadFile(deepDoor + "PORTIX.LOG").find("Runtime error 100 at "), std::string::npos);
+}
+
+}  // namespace
+}  // namespace e2e

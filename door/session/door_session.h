@@ -26,6 +26,10 @@ struct DoorSession {
   std::string startDir;      // entryDir with a trailing separator
   std::string systemDir;     // the BBS's system directory, or empty
   std::string exitInfoPath;  // full path of EXITINFO.BBS
+  // The log file's name until CONFIG.RA names one: the program's directory and
+  // PORTIX.LOG, whole (raConfig's field holds only 60 characters). Empty once
+  // CONFIG.RA's own name is in raConfig.
+  std::string defaultLogFileName;
 
   // Records of the BBS, whole.
   ExitInfo exitInfo;
