@@ -1,8 +1,10 @@
 // The door as the BBS starts it: the real zonepick binary in a node directory
 // of a temporary BBS, its screen read from PORTIX_VIDEO.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -204,6 +206,32 @@ TEST_F(DoorSessionTest, IoErrorInsideAnOpenedFileIsLoggedAsARunTimeError) {
   EXPECT_NE(log.find("Runtime error 100 at "), std::string::npos) << log;
   EXPECT_NE(log.find(" within door, back to the BBS.\r\n"), std::string::npos) << log;
   EXPECT_EQ(ReadFile(ra() + "EXITINFO.BBS")[portix::exit_info::kWriteTime], 5);
+}
+
+// The exit handler logs a run-time error, then cannot write the caller's
+// record back (another program holds EXITINFO.BBS): it gives up with exit code
+// 0, and standard error names the run-time error that was logged.
+TEST_F(DoorSessionTest, RunTimeErrorThenARecordThatCannotBeWrittenBack) {
+  WriteConfig();
+  WriteExitInfo();
+  fs::remove(ra() + "DORINFO1.DEF");
+  fs::create_symlink("/proc/self/mem", ra() + "DORINFO1.DEF");
+  const int held = open((ra() + "EXITINFO.BBS").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  struct flock lock {};
+  lock.l_type = F_RDLCK;  // reading stays possible, writing is denied
+  lock.l_whence = SEEK_SET;
+  ASSERT_EQ(fcntl(held, F_OFD_SETLK, &lock), 0);
+
+  DoorResult result = RunDoor(Command(node()));
+  close(held);
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_NE(result.err.find("Error while opening: "), std::string::npos) << result.err;
+  const std::size_t reported = result.err.find("Runtime error ");
+  ASSERT_NE(reported, std::string::npos) << result.err;
+  EXPECT_EQ(result.err.substr(reported, 18), "Runtime error 100 ") << result.err;
+  const std::string log = ReadFile(ra() + "RA.LOG");
+  EXPECT_NE(log.find(result.err.substr(reported, 28)), std::string::npos) << log << result.err;
 }
 
 }  // namespace
