@@ -79,6 +79,7 @@ void Port::LoseCarrier() {
 }
 
 void Port::Push() {
+  if (carrier_) FinishEncoding();
   while (carrier_ && transmitHead_ < transmit_.size()) {
     const std::uint8_t* data = transmit_.data() + transmitHead_;
     const std::size_t size = transmit_.size() - transmitHead_;

@@ -92,6 +92,7 @@ class Port {
 
   // Back-end steps; the defaults suit a raw descriptor.
   virtual void Encode(std::span<const std::uint8_t> bytes);  // append to the transmit buffer
+  virtual void FinishEncoding() {}  // before a write: append what Encode held back
   virtual void Decode(std::span<const std::uint8_t> bytes);  // append to the receive buffer
   virtual std::optional<bool> ModemCarrier() { return std::nullopt; }  // DCD when the line has it
   virtual std::size_t SystemQueued();  // bytes written but not yet sent by the system

@@ -213,6 +213,52 @@ TEST_F(SocketPairTest, TelnetInputLosesCommandsAndReadsLineEndsAsCr) {
   EXPECT_EQ(Received(*port), "f");
 }
 
+TEST_F(SocketPairTest, TelnetSendsABareCrAsCrNulWhileBinaryIsNotAgreed) {
+  auto port = Open("telnet");
+  ASSERT_TRUE(port);
+  ReadSome(caller());
+  // The client has not agreed to binary yet: a CR must be followed by LF or NUL.
+  port->Send(Bytes("a\rb\r\nc\r"));
+  EXPECT_EQ(ReadSome(caller()), "a\r\0b\r\nc\r\0"s);
+  // A CR LF queued in two parts is still CR LF.
+  port->Queue(Bytes("d\r"));
+  port->Queue(Bytes("\ne"));
+  port->Push();
+  EXPECT_EQ(ReadSome(caller()), "d\r\ne");
+
+  WriteAll(caller(), "\xFF\xFD\0"s);  // DO BINARY
+  port->Status();
+  port->Send(Bytes("f\rg"));
+  EXPECT_EQ(ReadSome(caller()), "f\rg");
+
+  WriteAll(caller(), "\xFF\xFE\0"s);  // DONT BINARY
+  port->Status();
+  EXPECT_EQ(ReadSome(caller()), "\xFF\xFC\0"s);  // WONT BINARY
+  port->Send(Bytes("h\r"));
+  EXPECT_EQ(ReadSome(caller()), "h\r\0"s);
+}
+
+TEST_F(SocketPairTest, TelnetDropsAnOverlongSubnegotiationWhole) {
+  auto port = Open("telnet");
+  ASSERT_TRUE(port);
+  ReadSome(caller());
+  const std::string overlong = "\xFF\xFA\x18"s + std::string(40000, 'x') + "\xFF\xF0" "k";
+  std::size_t sent = 0;
+  std::string got;
+  // The socket takes only so much at a time: the door reads while it comes.
+  while (sent < overlong.size()) {
+    const ssize_t n = send(caller(), overlong.data() + sent, overlong.size() - sent, MSG_DONTWAIT);
+    if (n > 0) sent += static_cast<std::size_t>(n);
+    port->Status();
+    while (auto ch = port->Receive()) got += static_cast<char>(*ch);
+  }
+  if (got.empty()) got = Received(*port);
+  EXPECT_TRUE(got == "k") << got.size() << " bytes received, ending " << testing::PrintToString(got.substr(got.size() - std::min<std::size_t>(got.size(), 8)));
+  // What follows is read as usual, a short subnegotiation too.
+  WriteAll(caller(), "\xFF\xFA\x18\0xterm\xFF\xF0" "ok"s);
+  EXPECT_EQ(Received(*port), "ok");
+}
+
 TEST_F(SocketPairTest, TelnetAnswersTheCallersOptionRequests) {
   auto port = Open("telnet");
   ASSERT_TRUE(port);
