@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace platform {
@@ -158,6 +160,63 @@ TEST_F(SocketPairTest, WaitDrainedWaitsForTheCallerToTakeTheBytesOrHangUp) {
   HangUp();
   port->WaitDrained();  // returns: carrier is gone
   EXPECT_FALSE(port->Carrier());
+}
+
+// A caller who stays connected but stops reading: the waits for the line end
+// after the stall limit with carrier lost, and the wait service runs meanwhile
+// (but not inside itself).
+int serviceCalls = 0;
+Port* servicedPort = nullptr;
+
+TEST_F(SocketPairTest, WaitsForACallerWhoStopsReadingEndAfterTheStallLimit) {
+  auto port = Open("fd");
+  ASSERT_TRUE(port);
+  port->SetStallLimitMs(1500);
+  serviceCalls = 0;
+  servicedPort = port.get();
+  port->SetWaitService([] {
+    ++serviceCalls;
+    servicedPort->Send(Bytes(std::string(1 << 20, 's')));  // waits again, without the service
+  });
+  const auto start = std::chrono::steady_clock::now();
+  port->Send(Bytes(std::string(4 << 20, 'x')));
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500));
+  EXPECT_FALSE(port->Carrier());
+  EXPECT_EQ(serviceCalls, 1);
+  port->WaitDrained();  // nothing left to wait for
+}
+
+TEST_F(SocketPairTest, WaitDrainedGivesUpOnBytesTheCallerNeverTakes) {
+  auto port = Open("fd");
+  ASSERT_TRUE(port);
+  port->SetStallLimitMs(300);
+  port->Send(Bytes(std::string(4000, 'a')));  // all of it in the socket, none of it read
+  const auto start = std::chrono::steady_clock::now();
+  port->WaitDrained();
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
+  EXPECT_FALSE(port->Carrier());
+}
+
+TEST_F(SocketPairTest, ASlowCallerWhoKeepsReadingIsNotGivenUp) {
+  auto port = Open("fd");
+  ASSERT_TRUE(port);
+  port->SetStallLimitMs(2000);
+  const std::size_t total = 600 * 1024;
+  std::size_t read = 0;
+  std::thread reader([&] {
+    char buffer[4096];
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (read < total && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      const ssize_t n = recv(caller(), buffer, sizeof buffer, MSG_DONTWAIT);
+      if (n > 0) read += static_cast<std::size_t>(n);
+    }
+  });
+  port->Send(Bytes(std::string(total, 'y')));
+  port->WaitDrained();
+  reader.join();
+  EXPECT_TRUE(port->Carrier());
+  EXPECT_EQ(read, total);
 }
 
 TEST_F(SocketPairTest, DroppingDtrHangsUpTheSocket) {

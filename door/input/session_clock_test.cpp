@@ -4,11 +4,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <string>
 #include <vector>
 
 #include "door/input/input_testing.h"
 #include "door/input/key_input.h"
+#include "door/output/caller_port.h"
 #include "door/session/door_session.h"
 #include "platform/halt.h"
 #include "platform/local_console.h"
@@ -146,6 +148,31 @@ TEST_F(SessionClockTest, TimeGivenBackDuringTheWarningKeepsTheSessionGoing) {
         std::_Exit(3);
       },
       ::testing::ExitedWithCode(3), "still on with 5 minutes");
+}
+
+platform::FakeClock* waitingClock = nullptr;
+
+TEST_F(SessionClockTest, TheClockRunsWhileOutputWaitsForTheLine) {
+  // The caller takes no byte: the output waits for room on his line. His last
+  // minute passes meanwhile (the hook moves the clock on first) and is taken
+  // from him there, so the session ends with his time used up.
+  setenv("PORTIX_STALL_SECONDS", "2", 1);
+  OpenPort();  // the caller's line again, with that limit
+  unsetenv("PORTIX_STALL_SECONDS");
+  Session().exitInfo.setTimeLimit(1);
+  waitingClock = &clock;
+  Hooks().whileLineWaits = [] {
+    waitingClock->AdvanceTicks(kTicksPerMinute);
+    SessionTick();
+  };
+  EXPECT_EXIT(
+      {
+        platform::InstallExitProcedure(testing::ReportSessionAtExit);
+        std::cout << std::string(4 << 20, 'x');
+        std::cout.flush();
+        std::_Exit(3);
+      },
+      ::testing::ExitedWithCode(0), "end timeLimit=0 elapsed=1");
 }
 
 TEST_F(SessionClockTest, FrozenClockCountsIdleTimeOnly) {

@@ -16,6 +16,7 @@ void StartSessionWatch() {
   hooks.pollKeys = [] { KeyWaiting(); };
   hooks.getKey = GetKey;
   hooks.nodeMessagePickup = NodeMessagePickup;
+  hooks.whileLineWaits = SessionTick;
 
   s.sessionWatched = true;
   SessionTick();

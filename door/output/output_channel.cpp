@@ -166,7 +166,9 @@ void ChannelWrite(std::string_view pending) {
     }
     --writeDepth;
   }
-  if (hooks.pollKeys != nullptr) hooks.pollKeys();
+  // Not from inside a wait for the caller's line: a key's hot-key work could
+  // release the line that is being waited for.
+  if (hooks.pollKeys != nullptr && !LineWaitServiceRunning()) hooks.pollKeys();
   if (writeDepth == 0) platform::RefreshLocalScreen();
 }
 

@@ -15,6 +15,7 @@ OutputHooks& Hooks() {
       .getKey = WaitForAnyKey,
       .nodeMessagePickup = nullptr,
       .showStatusPage = nullptr,
+      .whileLineWaits = nullptr,
   };
   return hooks;
 }

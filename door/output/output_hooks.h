@@ -41,6 +41,11 @@ struct OutputHooks {
   // Redraws the sysop status line for a request (page + 10 forces a redraw).
   // Not set: nothing.
   void (*showStatusPage)(int request);
+  // About once a second while output waits for the caller's line (a full
+  // transmit buffer, the wait for it to drain): the session's own watch, its
+  // clock and carrier check, which may end the program. Keys are not polled
+  // meanwhile. Not set: nothing.
+  void (*whileLineWaits)();
 };
 
 OutputHooks& Hooks();
