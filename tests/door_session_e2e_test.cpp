@@ -164,6 +164,11 @@ TEST_F(DoorSessionTest, UnreadablePickerConfigShowsTheTextAndTheBbsName) {
     ScreenFile screen(screenFile());
     EXPECT_EQ(screen.Contains("Could not read config file, returning to "), !c.accepted) << screen.Dump();
     EXPECT_EQ(screen.Contains("The Harbour Light BBS"), !c.accepted) << screen.Dump();
+    // Standard error gets the visible text, without its colour codes.
+    EXPECT_EQ(result.err.find("\u25A0 Could not read config file, returning to The Harbour Light BBS\n") !=
+                  std::string::npos,
+              !c.accepted)
+        << result.err;
     if (!c.accepted) {
       EXPECT_GE(took, std::chrono::milliseconds(900)) << "the text stays a second";
     }
