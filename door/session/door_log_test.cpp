@@ -15,6 +15,7 @@
 #include "door/session/door_session.h"
 #include "door/session/ra_config.h"
 #include "platform/clock.h"
+#include "platform/unprivileged_testing.h"
 
 namespace portix {
 namespace {
@@ -136,10 +137,8 @@ TEST_F(DoorLogTest, ReadOnlyLogIsLeftAlone) {
   const std::string earlier = "> 05-Mar 14:00:00 RA01 Other node.\r\n";
   WriteFile(drive / "ra" / "RA2.LOG", earlier);
   fs::permissions(drive / "ra" / "RA2.LOG", fs::perms::owner_read | fs::perms::group_read);
-  if (std::ofstream(drive / "ra" / "RA2.LOG", std::ios::app)) {
-    GTEST_SKIP() << "file permissions do not bind this user (root)";
-  }
-  EXPECT_NE(WriteLog("Carrier lost."), 0);
+  platform::RunAsUnprivilegedUser({drive, drive / "ra", drive / "ra" / "RA2.LOG"},
+                                  [] { EXPECT_NE(WriteLog("Carrier lost."), 0); });
   EXPECT_EQ(ReadFile(drive / "ra" / "RA2.LOG"), earlier);
 }
 
