@@ -7,7 +7,8 @@
 //   stdio      the caller is on standard input and output (a terminal there is
 //              put in raw mode and restored at Close)
 //   fd:N       an inherited socket or terminal, raw
-//   telnet:N   an inherited socket speaking telnet (IAC doubled in output,
+//   telnet:N   an inherited socket speaking telnet (IAC doubled in output, a
+//              bare CR sent as CR NUL until the client takes binary,
 //              negotiation taken out of the input, CR NUL and CR LF read as CR)
 //   serial     COM n as /dev/ttyS(n-1); any other text is a serial device path
 //
