@@ -261,7 +261,7 @@ std::size_t Port::SystemQueued() {
 
 void Port::WaitDrained() {
   LineWait wait(*this);
-  std::size_t lastQueued = SIZE_MAX;
+  std::size_t lastQueued = SystemQueued();
   int drainPollMs = kDrainPollMs;
   for (;;) {
     PortStatusBits bits = Status();
