@@ -3,6 +3,7 @@
 #include "credits/line_editor.h"
 #include "platform/halt.h"
 #include "platform/local_console.h"
+#include "platform/local_keyboard.h"
 #include "platform/local_terminal.h"
 #include "platform/wait.h"
 
@@ -52,8 +53,10 @@ std::string ReadLine() {
   static LineEditor editor;
   editor.Begin();
   for (;;) {
-    while (const auto byte = platform::ReadLocalKeyByte()) {
-      const LineEditor::Step step = editor.Feed(*byte);
+    // Keys are decoded as the sysop's keyboard gives them: a lone ESC (no
+    // sequence follows within a moment) is the Esc key, not the start of one.
+    while (const auto key = platform::TakeLocalKey()) {
+      const LineEditor::Step step = editor.Feed(*key);
       if (!step.echo.empty()) platform::LocalWriteText(step.echo);
       if (step.done) {
         ShowScreen();

@@ -16,6 +16,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -148,7 +149,21 @@ class CreditsOnTerminal {
   std::string output_;
 };
 
-TEST(CreditsProgramTest, PlaysTheShowOnTheTerminalUntilEnterIsPressedTwice) {
+// The key that ends the blinking loop is the first key of the line input that
+// follows: a letter is echoed there, Esc is a key like any other (not the
+// start of a sequence that would take the Enter after it).
+struct FirstKey {
+  const char* name;
+  std::string key;
+  std::string echoed;  // at column 1 of row 1
+};
+
+void PrintTo(const FirstKey& key, std::ostream* os) { *os << key.name; }
+
+class CreditsProgramTest : public testing::TestWithParam<FirstKey> {};
+
+TEST_P(CreditsProgramTest, PlaysTheShowOnTheTerminalUntilEnterIsPressedTwice) {
+  const FirstKey& first = GetParam();
   TempDir dir;
   ASSERT_FALSE(dir.path().empty());
   const std::string video = dir.path() + "/screen";
@@ -160,12 +175,17 @@ TEST(CreditsProgramTest, PlaysTheShowOnTheTerminalUntilEnterIsPressedTwice) {
   ASSERT_TRUE(credits.PumpUntil([&] { return screen().Shows(kLoopPrompt, 0x0C); }))
       << "no loop prompt; terminal output:\n" << credits.TerminalOutput();
 
-  // A key other than Enter ends the loop and is the first key of the line input,
-  // which echoes it on the cleared screen and goes on waiting for Enter.
-  credits.Press("x");
+  // The key ends the loop; the line input then waits for Enter on a screen
+  // that stays as the key left it.
+  credits.Press(first.key);
+  auto since = Clock::now();
+  const std::string line = first.echoed + std::string(80 - first.echoed.size(), ' ');
   ASSERT_TRUE(credits.PumpUntil([&] {
     const Screen now = screen();
-    return now.Text(1, 1, 2) == "x " && now.Text(1, 24, 80) == std::string(80, ' ');
+    if (!now.Valid() || now.Text(1, 1, 80) != line || now.Text(1, 24, 80) != std::string(80, ' ')) {
+      since = Clock::now();
+    }
+    return Clock::now() - since > std::chrono::seconds(1);
   }));
   EXPECT_FALSE(screen().Shows(kHeader, 0x0A));
 
@@ -178,7 +198,7 @@ TEST(CreditsProgramTest, PlaysTheShowOnTheTerminalUntilEnterIsPressedTwice) {
   EXPECT_TRUE(page.Shows(kThirdMember, 0x0F)) << page.Text(1, kThirdMember.row, 80);
   EXPECT_TRUE(page.Shows(kThanks, 0x08)) << page.Text(1, kThanks.row, 80);
   EXPECT_TRUE(page.Shows(kGroupLine, 0x0F)) << page.Text(1, kGroupLine.row, 80);
-  EXPECT_EQ(page.Text(1, 1, 1), "x");
+  EXPECT_EQ(page.Text(1, 1, first.echoed.size()), first.echoed);
 
   credits.Press("\r");
   EXPECT_EQ(credits.WaitForExit(), 0);
@@ -189,6 +209,10 @@ TEST(CreditsProgramTest, PlaysTheShowOnTheTerminalUntilEnterIsPressedTwice) {
   EXPECT_NE(credits.TerminalOutput().find("mEmbErZ"), std::string::npos);
   EXPECT_EQ(credits.TerminalOutput().find("\x1b[0;37;40m\x1b[2J"), std::string::npos);
 }
+
+INSTANTIATE_TEST_SUITE_P(FirstKeys, CreditsProgramTest,
+                         testing::Values(FirstKey{"Letter", "x", "x"}, FirstKey{"Esc", "\x1b", ""}),
+                         [](const testing::TestParamInfo<FirstKey>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace credits

@@ -13,22 +13,28 @@ struct LineResult {
   std::string line;
   std::string echo;
   bool done = false;
-  std::size_t bytesTaken = 0;  // up to and including the byte that ended the line
+  std::size_t keysTaken = 0;  // up to and including the key that ended the line
+  bool keysLeft = false;      // keys after the one that ended the line
 };
 
-// Feeds keys until a line is done, as the console's line input does.
-LineResult FeedLine(LineEditor& editor, const std::string& keys) {
+// Feeds the keys the terminal bytes stand for (decoded as the console's line
+// input decodes them, the wait for more bytes over) until a line is done.
+LineResult FeedLine(LineEditor& editor, const std::string& bytes) {
+  platform::LocalKeyDecoder decoder;
+  decoder.Feed(bytes);
+  decoder.Expire();
   LineResult result;
   editor.Begin();
-  for (char key : keys) {
-    const LineEditor::Step step = editor.Feed(static_cast<std::uint8_t>(key));
+  while (const auto key = decoder.Next()) {
+    const LineEditor::Step step = editor.Feed(*key);
     result.echo += step.echo;
-    ++result.bytesTaken;
+    ++result.keysTaken;
     if (step.done) {
       result.done = true;
       break;
     }
   }
+  result.keysLeft = !decoder.Empty();
   result.line = editor.Line();
   return result;
 }
@@ -49,7 +55,7 @@ TEST_P(LineEditorCaseTest, EditsAndEchoesTheLine) {
   LineEditor editor;
   const LineResult result = FeedLine(editor, GetParam().keys);
   EXPECT_TRUE(result.done);
-  EXPECT_EQ(result.bytesTaken, GetParam().keys.size());
+  EXPECT_FALSE(result.keysLeft);
   EXPECT_EQ(result.line, GetParam().line);
   EXPECT_EQ(result.echo, GetParam().echo);
 }
@@ -64,6 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
                     LineCase{"BackspaceOnAnEmptyLineDoesNothing", "\b\x7f" "a\r", "a", "a\r\n"},
                     LineCase{"CursorAndFunctionKeysDropped", "a\x1b[A\x1b[1;5Cb\x1bOPc\x1b[15~\r", "abc", "abc\r\n"},
                     LineCase{"ControlBytesDropped", "a\x01\tb\x1a\r", "ab", "ab\r\n"},
+                    LineCase{"EscIsAKeyLikeAnyOther", "\x1b\r", "", "\r\n"},
+                    LineCase{"EscBeforeALetterIsAltOfIt", "a\x1b" "xb\r", "ab", "ab\r\n"},
                     LineCase{"Utf8KeysBecomeCodePage437", "\xC3\xA9\xE2\x96\x91\r", "\x82\xB0", "\x82\xB0\r\n"},
                     LineCase{"KeysOutsideTheCodePageDropped", "\xE2\x82\xACx\r", "x", "x\r\n"},
                     LineCase{"BrokenUtf8StartsAfresh", "\xC3" "a\xA9" "b\r", "ab", "ab\r\n"},
@@ -76,7 +84,8 @@ TEST(LineEditorTest, StopsAtEnterAndLeavesTheRestForTheNextLine) {
   LineEditor editor;
   const LineResult first = FeedLine(editor, "x\ry\r");
   EXPECT_EQ(first.line, "x");
-  EXPECT_EQ(first.bytesTaken, 2u);
+  EXPECT_EQ(first.keysTaken, 2u);
+  EXPECT_TRUE(first.keysLeft);
 
   const LineResult second = FeedLine(editor, "y\r");
   EXPECT_EQ(second.line, "y");

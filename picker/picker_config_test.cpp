@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "door/session/session_testing.h"
+#include "platform/unprivileged_testing.h"
 
 namespace zonepick {
 namespace {
@@ -44,12 +45,11 @@ TEST(PickerConfigTest, FoundUnderAnyLetterCase) {
 }
 
 TEST(PickerConfigTest, ReadOnlyFileIsNotAccepted) {
-  if (geteuid() == 0) GTEST_SKIP() << "root can write any file";
   portix::testing::TempBbsDir dir;
   dir.Write("ZONEPICK.CFG", ConfigBytes(10, 30, 5, 4));
   const std::string path = dir.path().string() + "/ZONEPICK.CFG";
   chmod(path.c_str(), 0444);
-  EXPECT_FALSE(ReadPickerConfig(path));
+  platform::RunAsUnprivilegedUser({dir.path(), path}, [&path] { EXPECT_FALSE(ReadPickerConfig(path)); });
 }
 
 TEST(PickerConfigTest, UsableBounds) {

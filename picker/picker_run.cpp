@@ -5,6 +5,7 @@
 
 #include "door/input/delay.h"
 #include "door/input/status_line.h"
+#include "door/output/ending_text.h"
 #include "door/session/door_session.h"
 #include "door/kit/door_startup.h"
 #include "picker/area_table.h"
@@ -38,8 +39,7 @@ void TakeOverLocalKeys() {
 }  // namespace
 
 void ExitWithText(std::string_view text) {
-  std::cout << text << portix::Session().raConfig.bbsName();
-  std::cout.flush();
+  portix::ShowEndingText(std::string(text) + portix::Session().raConfig.bbsName());
   portix::DelayWithKeys(1000);
   platform::Halt(0);
 }

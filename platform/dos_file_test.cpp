@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/halt.h"
+#include "platform/unprivileged_testing.h"
 
 namespace platform {
 namespace {
@@ -86,12 +87,13 @@ TEST_F(DosFileTest, MovedFileKeepsItsLock) {
 }
 
 TEST_F(DosFileTest, ReadOnlyFileWithDenyAllFallsBackToSharedLock) {
-  if (geteuid() == 0) GTEST_SKIP() << "root opens a read-only file for writing anyway";
   chmod(path.c_str(), 0444);
-  auto reader = DosFile::Open(path, FileAccess::Read, FileSharing::DenyAll);
-  ASSERT_TRUE(reader);
-  EXPECT_TRUE(DosFile::Open(path, FileAccess::Read, FileSharing::DenyWrite));
-  EXPECT_FALSE(DosFile::Open(path, FileAccess::Write, FileSharing::DenyAll));
+  RunAsUnprivilegedUser({dir, path}, [this] {
+    auto reader = DosFile::Open(path, FileAccess::Read, FileSharing::DenyAll);
+    ASSERT_TRUE(reader);
+    EXPECT_TRUE(DosFile::Open(path, FileAccess::Read, FileSharing::DenyWrite));
+    EXPECT_FALSE(DosFile::Open(path, FileAccess::Write, FileSharing::DenyAll));
+  });
 }
 
 TEST_F(DosFileTest, OpenAndCreate) {

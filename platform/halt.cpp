@@ -19,6 +19,15 @@ bool halting = false;
 int exitCode = 0;
 std::optional<ErrorAddress> errorAddress;
 
+// The run-time errors of this run as standard error gets them: the one that
+// ended the run, and one more when the exit procedure itself failed. A later
+// Halt (the exit procedure giving up) changes the exit code, not the report.
+struct RunTimeErrorReport {
+  int code;
+  ErrorAddress address;
+};
+std::vector<RunTimeErrorReport> errorReports;
+
 std::vector<std::function<void()>>& FinalSteps() {
   static std::vector<std::function<void()>> steps;
   return steps;
@@ -48,12 +57,13 @@ void WriteAll(int fd, std::string_view text) {
   }
 }
 
-void ReportRunTimeError() {
-  if (!errorAddress) return;
-  char text[64];
-  const int length = std::snprintf(text, sizeof text, "Runtime error %d at %04X:%04X.\n", exitCode,
-                                   errorAddress->segment, errorAddress->offset);
-  if (length > 0) WriteAll(STDERR_FILENO, std::string_view(text, static_cast<std::size_t>(length)));
+void ReportRunTimeErrors() {
+  for (const RunTimeErrorReport& report : errorReports) {
+    char text[64];
+    const int length = std::snprintf(text, sizeof text, "Runtime error %d at %04X:%04X.\n", report.code,
+                                     report.address.segment, report.address.offset);
+    if (length > 0) WriteAll(STDERR_FILENO, std::string_view(text, static_cast<std::size_t>(length)));
+  }
 }
 
 // Runs the steps not yet run (a Halt from inside a step comes back here and
@@ -68,7 +78,7 @@ void ReportRunTimeError() {
   std::cout.flush();
   std::cerr.flush();
   std::fflush(nullptr);
-  ReportRunTimeError();
+  ReportRunTimeErrors();
   _exit(exitCode);
 }
 
@@ -88,12 +98,16 @@ void Halt(int code) {
 
 void RunTimeError(int code, std::source_location where) {
   errorAddress = AddressOf(where);
+  errorReports.push_back(RunTimeErrorReport{code, *errorAddress});
   Halt(code);
 }
 
 int ExitCode() { return exitCode; }
 std::optional<ErrorAddress> ErrorAddr() { return errorAddress; }
-void ClearErrorAddr() { errorAddress.reset(); }
+void ClearErrorAddr() {
+  errorAddress.reset();
+  errorReports.clear();
+}
 bool Halting() { return halting; }
 
 std::uint16_t FileNameChecksum(std::string_view baseName) {

@@ -16,7 +16,10 @@
 // source line, so "Runtime error 100 at 3F2A:0047" names file and line of the
 // failing call. After the finishing steps that text (with a final ".") also goes
 // to standard error, as the DOS run time printed it, unless the exit procedure
-// cleared the address with ClearErrorAddr.
+// cleared the address with ClearErrorAddr. It names the error that ended the
+// run even when the exit procedure then gives up with a Halt of its own (whose
+// code becomes the exit code); a run-time error of the exit procedure itself is
+// reported on a second line and its code is the exit code.
 //
 // SIGTERM, SIGINT, SIGHUP and SIGQUIT do not end the process at once: they are
 // recorded, wake any wait (WakeFd), and the next CheckSignals halts with exit

@@ -1,5 +1,6 @@
 #include "platform/halt.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -129,6 +130,29 @@ TEST_F(HaltTest, RunTimeErrorGivesCodeAndAddressToExitProcedure) {
   });
   EXPECT_EQ(end.code, 101);
   EXPECT_EQ(ReadMarker(), "101 1 " + std::to_string(kFailLine) + "\n");
+}
+
+[[noreturn]] void FailWithReadError() { RunTimeError(100); }
+
+TEST(HaltAddress, HaltInsideTheExitProcedureStillReportsTheRunTimeError) {
+  // The exit procedure has logged the error, then gives up (the caller's
+  // record cannot be written back) with exit code 0.
+  EXPECT_EXIT(
+      {
+        InstallExitProcedure([] { Halt(0); });
+        FailWithWriteError();
+      },
+      ::testing::ExitedWithCode(0), ::testing::ContainsRegex("^Runtime error 101 at [0-9A-F]{4}:[0-9A-F]{4}\\.\n$"));
+  // A run-time error of the exit procedure itself ends the run with its code;
+  // both errors are reported, the first one first.
+  EXPECT_EXIT(
+      {
+        InstallExitProcedure(FailWithReadError);
+        FailWithWriteError();
+      },
+      ::testing::ExitedWithCode(100),
+      ::testing::ContainsRegex("^Runtime error 101 at [0-9A-F]{4}:[0-9A-F]{4}\\.\n"
+                               "Runtime error 100 at [0-9A-F]{4}:[0-9A-F]{4}\\.\n$"));
 }
 
 TEST(HaltAddress, SegmentIsChecksumOfBaseNameOffsetIsLine) {

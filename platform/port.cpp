@@ -9,19 +9,26 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cstring>
 
 #include "platform/halt.h"
 #include "platform/port_backends.h"
+#include "platform/wait.h"
 
 namespace platform {
 
 namespace {
 
 // How long WaitDrained sleeps between looks while only the system's queue is
-// not yet empty (there is no event for that).
+// not yet empty (there is no event for that): at first briefly, then longer
+// while the queue does not shrink.
 constexpr int kDrainPollMs = 10;
+constexpr int kDrainPollMaxMs = 250;
+// How often a wait for the line calls the wait service.
+constexpr int kWaitServiceMs = 1000;
 // How often a wait for room on a modem line looks at its DCD line.
 constexpr int kCarrierLookMs = 250;
 
@@ -44,6 +51,53 @@ std::optional<int> ParseFd(std::string_view text) {
 
 }  // namespace
 
+// One wait for the line: the stall watch and the wait service between its
+// slices. A wait inside the service shares the stall watch of the wait around
+// it, so nesting never stretches the time a stalled line is given.
+class Port::LineWait {
+ public:
+  explicit LineWait(Port& port) : port_(port), nextServiceMs_(SystemMonotonicMs() + kWaitServiceMs) {
+    if (port_.lineWaits_++ == 0) port_.lastProgressMs_ = SystemMonotonicMs();
+  }
+  ~LineWait() { --port_.lineWaits_; }
+  LineWait(const LineWait&) = delete;
+  LineWait& operator=(const LineWait&) = delete;
+
+  // The next slice of the wait: at most wantedMs (negative: no limit of its
+  // own), ending when the service or the stall limit is due.
+  int SliceMs(int wantedMs) const {
+    const std::int64_t now = SystemMonotonicMs();
+    std::int64_t slice = wantedMs < 0 ? INT_MAX : wantedMs;
+    if (ServiceWanted()) slice = std::min(slice, nextServiceMs_ - now);
+    if (port_.stallLimitMs_ > 0) slice = std::min(slice, StallEndMs() - now);
+    if (wantedMs < 0 && slice == INT_MAX) return -1;
+    return static_cast<int>(std::clamp<std::int64_t>(slice, 0, INT_MAX));
+  }
+
+  // After a slice: a stalled line loses carrier, and the service runs when it
+  // is due. False when the wait is over for good.
+  bool Continue() {
+    if (port_.stallLimitMs_ > 0 && SystemMonotonicMs() >= StallEndMs()) port_.LoseCarrier();
+    if (!port_.carrier_) return false;
+    if (ServiceWanted() && SystemMonotonicMs() >= nextServiceMs_) {
+      port_.inWaitService_ = true;
+      port_.waitService_();
+      port_.inWaitService_ = false;
+      nextServiceMs_ = SystemMonotonicMs() + kWaitServiceMs;
+    }
+    return port_.carrier_;
+  }
+
+ private:
+  bool ServiceWanted() const { return port_.waitService_ != nullptr && !port_.inWaitService_; }
+  // The clock counts whole milliseconds: one more makes sure the whole limit
+  // has passed.
+  std::int64_t StallEndMs() const { return port_.lastProgressMs_ + port_.stallLimitMs_ + 1; }
+
+  Port& port_;
+  std::int64_t nextServiceMs_;
+};
+
 Port::Port(int inFd, int outFd)
     : inFd_(inFd), outFd_(outFd), isSocket_(IsSocketFd(outFd)), isTerminal_(isatty(outFd) == 1) {}
 
@@ -52,10 +106,12 @@ Port::~Port() = default;
 void Port::Queue(std::span<const std::uint8_t> bytes) {
   if (!carrier_ || bytes.empty()) return;
   Encode(bytes);
-  while (carrier_ && transmit_.size() - transmitHead_ > kTransmitBufferSize) {
+  if (Pending() <= kTransmitBufferSize) return;
+  LineWait wait(*this);
+  for (;;) {
     Push();
-    if (transmit_.size() - transmitHead_ <= kTransmitBufferSize) break;
-    if (!WaitWritable(-1)) break;
+    if (!carrier_ || Pending() <= kTransmitBufferSize) return;
+    if (!WaitWritable(wait.SliceMs(-1)) || !wait.Continue()) return;
   }
 }
 
@@ -79,12 +135,14 @@ void Port::LoseCarrier() {
 }
 
 void Port::Push() {
+  if (carrier_) FinishEncoding();
   while (carrier_ && transmitHead_ < transmit_.size()) {
     const std::uint8_t* data = transmit_.data() + transmitHead_;
     const std::size_t size = transmit_.size() - transmitHead_;
     ssize_t written = isSocket_ ? send(outFd_, data, size, MSG_DONTWAIT | MSG_NOSIGNAL) : write(outFd_, data, size);
     if (written > 0) {
       transmitHead_ += static_cast<std::size_t>(written);
+      if (lineWaits_ > 0) lastProgressMs_ = SystemMonotonicMs();
       continue;
     }
     if (written < 0 && errno == EINTR) continue;
@@ -202,18 +260,31 @@ std::size_t Port::SystemQueued() {
 }
 
 void Port::WaitDrained() {
+  LineWait wait(*this);
+  std::size_t lastQueued = SystemQueued();
+  int drainPollMs = kDrainPollMs;
   for (;;) {
     PortStatusBits bits = Status();
     if (!bits.carrier || bits.transmitEmpty) return;
     if (PendingSignal() != 0) return;
     if (transmitHead_ < transmit_.size()) {
-      if (!WaitWritable(-1)) return;
+      if (!WaitWritable(wait.SliceMs(-1))) return;
     } else {
+      // Only the system's queue is left: the caller taking from it is progress.
+      const std::size_t queued = SystemQueued();
+      if (queued < lastQueued) {
+        lastProgressMs_ = SystemMonotonicMs();
+        drainPollMs = kDrainPollMs;
+      } else {
+        drainPollMs = std::min(drainPollMs * 2, kDrainPollMaxMs);
+      }
+      lastQueued = queued;
       pollfd fds[2] = {{inFd_, 0, 0}, {WakeFd(), POLLIN, 0}};
       const nfds_t count = fds[1].fd >= 0 ? 2 : 1;
-      poll(fds, count, kDrainPollMs);
+      poll(fds, count, wait.SliceMs(drainPollMs));
       if (count == 2 && (fds[1].revents & POLLIN)) return;
     }
+    if (!wait.Continue()) return;
   }
 }
 

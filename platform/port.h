@@ -7,13 +7,16 @@
 //   stdio      the caller is on standard input and output (a terminal there is
 //              put in raw mode and restored at Close)
 //   fd:N       an inherited socket or terminal, raw
-//   telnet:N   an inherited socket speaking telnet (IAC doubled in output,
+//   telnet:N   an inherited socket speaking telnet (IAC doubled in output, a
+//              bare CR sent as CR NUL until the client takes binary,
 //              negotiation taken out of the input, CR NUL and CR LF read as CR)
 //   serial     COM n as /dev/ttyS(n-1); any other text is a serial device path
 //
 // Sending never blocks on a dead line. Bytes wait in a transmit buffer of the
 // port's own and are written without waiting whenever the line takes them;
-// Send waits only while that buffer is full and the line is alive. Carrier is
+// Send waits only while that buffer is full and the line is alive, and gives
+// the caller up (carrier lost) when the line takes no byte for the stall
+// limit, as WaitDrained does. Carrier is
 // kept as last seen: it is lost when a look at the line (Status) finds the
 // input hung up or at its end, when a write fails, when DTR is dropped on a
 // line without modem signals, or on a serial line when DCD drops. Receive and
@@ -87,11 +90,23 @@ class Port {
   // belong to whoever started the door.
   void Close();
 
+  // The longest a wait for the line (for room in the transmit buffer, for the
+  // output to drain) goes on while the line takes no byte; then the caller is
+  // taken for gone: carrier is lost. 0, the default: no limit.
+  void SetStallLimitMs(std::int64_t ms) { stallLimitMs_ = ms; }
+  // Called about once a second while a wait for the line goes on, so that the
+  // program's own watch (its clock, its carrier check) keeps running. It may
+  // end the program; it must not close or destroy the port. It is not called
+  // again while it runs: a wait inside it waits without it, under the stall
+  // limit that already runs.
+  void SetWaitService(void (*service)()) { waitService_ = service; }
+
  protected:
   Port(int inFd, int outFd);
 
   // Back-end steps; the defaults suit a raw descriptor.
   virtual void Encode(std::span<const std::uint8_t> bytes);  // append to the transmit buffer
+  virtual void FinishEncoding() {}  // before a write: append what Encode held back
   virtual void Decode(std::span<const std::uint8_t> bytes);  // append to the receive buffer
   virtual std::optional<bool> ModemCarrier() { return std::nullopt; }  // DCD when the line has it
   virtual std::size_t SystemQueued();  // bytes written but not yet sent by the system
@@ -109,9 +124,13 @@ class Port {
   bool DtrLowered() const { return dtrLowered_; }
 
  private:
+  class LineWait;
+
   void ReadAvailable();
-  // Waits for room on the line; false when it will not come (hang-up, signal).
+  // Waits for room on the line up to timeoutMs (negative: no limit); false
+  // when it will not come (hang-up, signal).
   bool WaitWritable(int timeoutMs);
+  std::size_t Pending() const { return transmit_.size() - transmitHead_; }
 
   int inFd_;
   int outFd_;
@@ -124,6 +143,11 @@ class Port {
   std::size_t transmitHead_ = 0;
   std::vector<std::uint8_t> receive_;
   std::size_t receiveHead_ = 0;
+  std::int64_t stallLimitMs_ = 0;
+  void (*waitService_)() = nullptr;
+  bool inWaitService_ = false;
+  int lineWaits_ = 0;                // waits for the line in progress (nested through the service)
+  std::int64_t lastProgressMs_ = 0;  // when, during a wait, the line last took a byte
 };
 
 // Opens the line named by setting (PORTIX_PORT; empty means "stdio"). portIndex

@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace platform {
@@ -160,6 +162,63 @@ TEST_F(SocketPairTest, WaitDrainedWaitsForTheCallerToTakeTheBytesOrHangUp) {
   EXPECT_FALSE(port->Carrier());
 }
 
+// A caller who stays connected but stops reading: the waits for the line end
+// after the stall limit with carrier lost, and the wait service runs meanwhile
+// (but not inside itself).
+int serviceCalls = 0;
+Port* servicedPort = nullptr;
+
+TEST_F(SocketPairTest, WaitsForACallerWhoStopsReadingEndAfterTheStallLimit) {
+  auto port = Open("fd");
+  ASSERT_TRUE(port);
+  port->SetStallLimitMs(1500);
+  serviceCalls = 0;
+  servicedPort = port.get();
+  port->SetWaitService([] {
+    ++serviceCalls;
+    servicedPort->Send(Bytes(std::string(1 << 20, 's')));  // waits again, without the service
+  });
+  const auto start = std::chrono::steady_clock::now();
+  port->Send(Bytes(std::string(4 << 20, 'x')));
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500));
+  EXPECT_FALSE(port->Carrier());
+  EXPECT_EQ(serviceCalls, 1);
+  port->WaitDrained();  // nothing left to wait for
+}
+
+TEST_F(SocketPairTest, WaitDrainedGivesUpOnBytesTheCallerNeverTakes) {
+  auto port = Open("fd");
+  ASSERT_TRUE(port);
+  port->SetStallLimitMs(300);
+  port->Send(Bytes(std::string(4000, 'a')));  // all of it in the socket, none of it read
+  const auto start = std::chrono::steady_clock::now();
+  port->WaitDrained();
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
+  EXPECT_FALSE(port->Carrier());
+}
+
+TEST_F(SocketPairTest, ASlowCallerWhoKeepsReadingIsNotGivenUp) {
+  auto port = Open("fd");
+  ASSERT_TRUE(port);
+  port->SetStallLimitMs(2000);
+  const std::size_t total = 600 * 1024;
+  std::size_t read = 0;
+  std::thread reader([&] {
+    char buffer[4096];
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (read < total && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      const ssize_t n = recv(caller(), buffer, sizeof buffer, MSG_DONTWAIT);
+      if (n > 0) read += static_cast<std::size_t>(n);
+    }
+  });
+  port->Send(Bytes(std::string(total, 'y')));
+  port->WaitDrained();
+  reader.join();
+  EXPECT_TRUE(port->Carrier());
+  EXPECT_EQ(read, total);
+}
+
 TEST_F(SocketPairTest, DroppingDtrHangsUpTheSocket) {
   auto port = Open("fd");
   ASSERT_TRUE(port);
@@ -211,6 +270,52 @@ TEST_F(SocketPairTest, TelnetInputLosesCommandsAndReadsLineEndsAsCr) {
   EXPECT_EQ(Received(*port), "e\r");
   WriteAll(caller(), "\0f"s);
   EXPECT_EQ(Received(*port), "f");
+}
+
+TEST_F(SocketPairTest, TelnetSendsABareCrAsCrNulWhileBinaryIsNotAgreed) {
+  auto port = Open("telnet");
+  ASSERT_TRUE(port);
+  ReadSome(caller());
+  // The client has not agreed to binary yet: a CR must be followed by LF or NUL.
+  port->Send(Bytes("a\rb\r\nc\r"));
+  EXPECT_EQ(ReadSome(caller()), "a\r\0b\r\nc\r\0"s);
+  // A CR LF queued in two parts is still CR LF.
+  port->Queue(Bytes("d\r"));
+  port->Queue(Bytes("\ne"));
+  port->Push();
+  EXPECT_EQ(ReadSome(caller()), "d\r\ne");
+
+  WriteAll(caller(), "\xFF\xFD\0"s);  // DO BINARY
+  port->Status();
+  port->Send(Bytes("f\rg"));
+  EXPECT_EQ(ReadSome(caller()), "f\rg");
+
+  WriteAll(caller(), "\xFF\xFE\0"s);  // DONT BINARY
+  port->Status();
+  EXPECT_EQ(ReadSome(caller()), "\xFF\xFC\0"s);  // WONT BINARY
+  port->Send(Bytes("h\r"));
+  EXPECT_EQ(ReadSome(caller()), "h\r\0"s);
+}
+
+TEST_F(SocketPairTest, TelnetDropsAnOverlongSubnegotiationWhole) {
+  auto port = Open("telnet");
+  ASSERT_TRUE(port);
+  ReadSome(caller());
+  const std::string overlong = "\xFF\xFA\x18"s + std::string(40000, 'x') + "\xFF\xF0" "k";
+  std::size_t sent = 0;
+  std::string got;
+  // The socket takes only so much at a time: the door reads while it comes.
+  while (sent < overlong.size()) {
+    const ssize_t n = send(caller(), overlong.data() + sent, overlong.size() - sent, MSG_DONTWAIT);
+    if (n > 0) sent += static_cast<std::size_t>(n);
+    port->Status();
+    while (auto ch = port->Receive()) got += static_cast<char>(*ch);
+  }
+  if (got.empty()) got = Received(*port);
+  EXPECT_TRUE(got == "k") << got.size() << " bytes received, ending " << testing::PrintToString(got.substr(got.size() - std::min<std::size_t>(got.size(), 8)));
+  // What follows is read as usual, a short subnegotiation too.
+  WriteAll(caller(), "\xFF\xFA\x18\0xterm\xFF\xF0" "ok"s);
+  EXPECT_EQ(Received(*port), "ok");
 }
 
 TEST_F(SocketPairTest, TelnetAnswersTheCallersOptionRequests) {

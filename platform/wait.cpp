@@ -10,17 +10,12 @@
 #include "platform/halt.h"
 
 namespace platform {
-namespace {
 
-// The system's monotonic clock, not CurrentClock(): a test's fake clock does not
-// move while the process sleeps, and a real wait must still end.
 std::int64_t SystemMonotonicMs() {
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);
   return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
-
-}  // namespace
 
 int WaitReadable(std::span<const int> fds, int timeoutMs) {
   CheckSignals();

@@ -2,6 +2,7 @@
 // Idle waiting without spinning: poll() on the descriptors that can bring work
 // (the caller's line, the local keyboard) and on the signal wake descriptor.
 
+#include <cstdint>
 #include <span>
 
 namespace platform {
@@ -13,5 +14,10 @@ int WaitReadable(std::span<const int> fds, int timeoutMs);
 
 // A plain delay: nothing but termination signals is serviced meanwhile.
 void DelayMs(int ms);
+
+// The system's monotonic clock in milliseconds, which the platform's own waits
+// go by, not CurrentClock(): a test's fake clock does not move while the
+// process sleeps, and a real wait must still end.
+std::int64_t SystemMonotonicMs();
 
 }  // namespace platform

@@ -1,8 +1,10 @@
 // The door as the BBS starts it: the real zonepick binary in a node directory
 // of a temporary BBS, its screen read from PORTIX_VIDEO.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -166,6 +168,11 @@ TEST_F(DoorSessionTest, UnreadablePickerConfigShowsTheTextAndTheBbsName) {
     ScreenFile screen(screenFile());
     EXPECT_EQ(screen.Contains("Could not read config file, returning to "), !c.accepted) << screen.Dump();
     EXPECT_EQ(screen.Contains("The Harbour Light BBS"), !c.accepted) << screen.Dump();
+    // Standard error gets the visible text, without its colour codes.
+    EXPECT_EQ(result.err.find("\u25A0 Could not read config file, returning to The Harbour Light BBS\n") !=
+                  std::string::npos,
+              !c.accepted)
+        << result.err;
     if (!c.accepted) {
       EXPECT_GE(took, std::chrono::milliseconds(900)) << "the text stays a second";
     }
@@ -210,6 +217,32 @@ TEST_F(DoorSessionTest, IoErrorInsideAnOpenedFileIsLoggedAsARunTimeError) {
   EXPECT_EQ(ReadFile(ra() + "EXITINFO.BBS")[portix::exit_info::kWriteTime], 5);
 }
 
+// The exit handler logs a run-time error, then cannot write the caller's
+// record back (another program holds EXITINFO.BBS): it gives up with exit code
+// 0, and standard error names the run-time error that was logged.
+TEST_F(DoorSessionTest, RunTimeErrorThenARecordThatCannotBeWrittenBack) {
+  WriteConfig();
+  WriteExitInfo();
+  fs::remove(ra() + "DORINFO1.DEF");
+  fs::create_symlink("/proc/self/mem", ra() + "DORINFO1.DEF");
+  const int held = open((ra() + "EXITINFO.BBS").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  struct flock lock {};
+  lock.l_type = F_RDLCK;  // reading stays possible, writing is denied
+  lock.l_whence = SEEK_SET;
+  ASSERT_EQ(fcntl(held, F_OFD_SETLK, &lock), 0);
+
+  DoorResult result = RunDoor(Command(node()));
+  close(held);
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_NE(result.err.find("Error while opening: "), std::string::npos) << result.err;
+  const std::size_t reported = result.err.find("Runtime error ");
+  ASSERT_NE(reported, std::string::npos) << result.err;
+  EXPECT_EQ(result.err.substr(reported, 18), "Runtime error 100 ") << result.err;
+  const std::string log = ReadFile(ra() + "RA.LOG");
+  EXPECT_NE(log.find(result.err.substr(reported, 28)), std::string::npos) << log << result.err;
+}
+
 }  // namespace
 }  // namespace e2e
 
@@ -236,6 +269,34 @@ TEST_F(DoorSessionTest, DosPathsInTheConfigurationLeadToTheSystem) {
   EXPECT_EQ(result.exitCode, 100) << result.err;
   EXPECT_EQ(ReadFile(ra() + "EXITINFO.BBS")[portix::exit_info::kWriteTime], 5);
   EXPECT_NE(ReadFile(ra() + "RA1.LOG").find("Runtime error 100 at "), std::string::npos);
+}
+
+}  // namespace
+}  // namespace e2e
+
+namespace e2e {
+namespace {
+
+// A CONFIG.RA that ends before its log file name leaves the door's own log,
+// PORTIX.LOG in the program's directory, however long that directory's path.
+TEST_F(DoorSessionTest, DefaultLogKeepsTheWholePathOfTheProgramsDirectory) {
+  WriteConfig();
+  std::string config = ReadFile(ra() + "CONFIG.RA");
+  WriteFile(ra() + "CONFIG.RA", config.substr(0, portix::ra_config::kLogFileName));
+  WriteExitInfo();
+  const std::string deepDoor = bbs / "doors/a-door-directory-whose-path-runs-past-sixty-characters/";
+  fs::create_directories(deepDoor);
+  fs::create_symlink(ZonepickBinary(), deepDoor + "zonepick");
+  ASSERT_GT(deepDoor.size() + 10, 60u);
+  // A file that opens but cannot be read: the run-time error is logged.
+  fs::remove(ra() + "DORINFO1.DEF");
+  fs::create_symlink("/proc/self/mem", ra() + "DORINFO1.DEF");
+
+  DoorCommand command = Command(node());
+  command.program = deepDoor + "zonepick";
+  DoorResult result = RunDoor(command);
+  EXPECT_EQ(result.exitCode, 100) << result.err;
+  EXPECT_NE(ReadFile(deepDoor + "PORTIX.LOG").find("Runtime error 100 at "), std::string::npos);
 }
 
 }  // namespace

@@ -120,6 +120,46 @@ TEST_F(SessionWatchE2eTest, CallerOnASocketHangsUpWhileTheDoorWaitsForAKey) {
   }
 }
 
+TEST_F(SessionWatchE2eTest, CallerWhoStopsReadingIsTakenForGone) {
+  // The caller stays connected but takes no byte of a long file: after
+  // PORTIX_STALL_SECONDS without progress the line counts as lost.
+  Write(38400);
+  enum class Line { Socket, Terminal };
+  for (Line kind : {Line::Socket, Line::Terminal}) {
+    SCOPED_TRACE(kind == Line::Socket ? "socket" : "terminal");
+    WriteFile(logPath, "");
+    int door = -1, caller = -1;
+    if (kind == Line::Socket) {
+      int fds[2];
+      ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
+      door = fds[0];
+      caller = fds[1];
+    } else {
+      ASSERT_EQ(openpty(&caller, &door, nullptr, nullptr, nullptr), 0);
+      fcntl(caller, F_SETFD, FD_CLOEXEC);
+      fcntl(door, F_SETFD, FD_CLOEXEC);
+    }
+    DoorCommand command = Command(kind == Line::Socket ? "fd:0" : "");
+    WriteFile(bbs / "show.txt", std::string(4 << 20, 'x') + "press a key");
+    command.env["PORTIX_STALL_SECONDS"] = "1";
+    command.stdinFd = door;
+    if (kind == Line::Terminal) command.stdoutFd = door;
+    const auto start = std::chrono::steady_clock::now();
+    DoorProcess process(command);
+    close(door);
+    // The caller takes the start of the file, then nothing more.
+    ASSERT_NE(ReadUntil(caller, "xxxx").find("xxxx"), std::string::npos);
+    ClearExitInfo();
+
+    const DoorResult result = process.Wait(30s);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 1s);
+    close(caller);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_NE(ReadFile(logPath).find("Carrier lost.\r\n"), std::string::npos) << ReadFile(logPath);
+    ExpectExitInfoWrittenBack();
+  }
+}
+
 TEST_F(SessionWatchE2eTest, CallerOnStandardStreamsNeverGetsTheSysopsScreen) {
   // Without MODEM.RA and with language 5, which does not exist, start-up shows
   // texts on the sysop's screen before the caller's line is open.

@@ -47,7 +47,7 @@ class DelayTest : public InputTest {
     platform::SetCurrentClock(nullptr);
     shifted_ = std::make_unique<ShiftedClock>(startTicks);
     platform::SetCurrentClock(shifted_.get());
-    Session().lastTickCount = 0;  // the clock starts afresh
+    Session().tickCountSeen = false;  // the clock starts afresh
     return *shifted_;
   }
 

@@ -144,14 +144,8 @@ std::string InputTest::WaitingKeys() {
 }
 
 std::string InputTest::Log() const {
-  // The log's name is upper-cased; the platform finds the file case-blind.
-  for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
-    if (entry.path().filename() == "PORTIX.LOG") {
-      std::ifstream in(entry.path(), std::ios::binary);
-      return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-  }
-  return "";
+  std::ifstream in(Path("PORTIX.LOG"), std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 std::string InputTest::ScreenText(int column, int row, int count) const {

@@ -57,13 +57,20 @@ void ShowLine(std::string_view line) {
 }  // namespace
 
 void NodeMessagePickup() {
-  if (!Session().raConfig.multiLine()) return;
+  // The message's own codes may clear the screen, which picks up again: the
+  // file is out of the way before a character of it is shown, and a pickup
+  // inside the showing finds nothing to do.
+  static bool showing = false;
+  if (showing || !Session().raConfig.multiLine()) return;
   const std::string name = NodeMessageFileName();
   std::optional<platform::DosFile> file =
       platform::DosFile::Open(name, platform::FileAccess::Read, platform::FileSharing::Compatibility);
   if (!file) return;
   const std::string text = ReadWhole(*file);
   file->Close();
+  if (!platform::DeleteFile(name)) platform::RunTimeError(platform::kFileAccessDenied);
+
+  showing = true;
 
   // Lines end with CR LF, LF or CR, as a DOS text file's reader takes them.
   std::string_view rest = text;
@@ -74,7 +81,7 @@ void NodeMessagePickup() {
     const std::size_t next = end + (rest.compare(end, 2, "\r\n") == 0 ? 2 : 1);
     rest.remove_prefix(next);
   }
-  if (!platform::DeleteFile(name)) platform::RunTimeError(platform::kFileAccessDenied);
+  showing = false;
   ClearScreen();
 }
 

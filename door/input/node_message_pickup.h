@@ -6,12 +6,13 @@
 
 namespace portix {
 
-// When CONFIG.RA's multi-line switch is on and the file opens: writes its
-// lines to the door's output (so codes in them take effect), each followed by
-// a line end; a Ctrl+A in a line is not shown but waits until Enter is typed.
-// Then deletes the file and clears the screen (which finds no file any more).
-// A file that opened but cannot be read or deleted ends the run with a
-// run-time error.
+// When CONFIG.RA's multi-line switch is on and the file opens: reads it whole
+// and deletes it, then writes its lines to the door's output (so codes in them
+// take effect), each followed by a line end; a Ctrl+A in a line is not shown
+// but waits until Enter is typed. Then clears the screen, which picks up a
+// message that came meanwhile. A clear inside the message itself picks up
+// nothing. A file that opened but cannot be read or deleted ends the run with
+// a run-time error.
 void NodeMessagePickup();
 
 }  // namespace portix

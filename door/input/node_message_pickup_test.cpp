@@ -40,6 +40,15 @@ TEST_F(NodeMessagePickupTest, ShowsTheMessageWaitsForEnterAndDeletesIt) {
   EXPECT_TRUE(Session().remoteKeys.empty());  // "x" was passed over on the way to Enter
 }
 
+TEST_F(NodeMessagePickupTest, AClearInsideTheMessageFindsNoFile) {
+  // The clear inside the message looks for a message again: the file is out of
+  // the way by then, so the message is shown once.
+  WriteMessage("ra/NODE1.RA", "one`s:two");
+  NodeMessagePickup();
+  EXPECT_EQ(Received(), "one" + kClear + "two\r\n" + kClear);
+  EXPECT_FALSE(Exists("ra/NODE1.RA"));
+}
+
 TEST_F(NodeMessagePickupTest, WhereTheFileIsLookedFor) {
   struct Case {
     const char* what;

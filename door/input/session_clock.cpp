@@ -25,7 +25,10 @@ void TakeOneMinute() {
   s.exitInfo.setElapsed(static_cast<std::int16_t>(s.exitInfo.elapsed() + 1));
   if (s.onTimeWarning != nullptr) s.onTimeWarning(left);
   if (Hooks().showStatusPage != nullptr) Hooks().showStatusPage(s.exitInfo.statusPage() + 10);
-  if (left == 0 || left > kWrappedBelowZero) platform::Halt(0);
+  // The sysop's time keys may have given time back while the warning was
+  // written: what counts is the time left now.
+  const std::uint16_t now = s.exitInfo.timeLimit();
+  if (now == 0 || now > kWrappedBelowZero) platform::Halt(0);
 }
 
 }  // namespace
@@ -33,12 +36,16 @@ void TakeOneMinute() {
 void UpdateTicks() {
   DoorSession& s = Session();
   const auto now = static_cast<std::int32_t>(platform::CurrentClock().BiosTicks());
-  if (now > s.lastTickCount && s.lastTickCount > 0) {
+  // The count starts again at 0 at midnight: the interval in which it went
+  // back is lost, and counting goes on from the first look after it, even one
+  // in tick 0.
+  if (s.tickCountSeen && now > s.lastTickCount) {
     const auto delta = static_cast<std::uint16_t>(now - s.lastTickCount);
     s.idleTicks = static_cast<std::uint16_t>(s.idleTicks + delta);
     if (!s.clockFrozen) s.minuteTicks = static_cast<std::uint16_t>(s.minuteTicks + delta);
   }
   s.lastTickCount = now;
+  s.tickCountSeen = true;
 }
 
 void EndOnCarrierLoss() {

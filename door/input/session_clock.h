@@ -16,15 +16,16 @@ inline constexpr std::uint16_t kTicksPerMinute = 1092;
 
 // Gathers the ticks since its previous call into idleTicks and, unless
 // clockFrozen, minuteTicks (16-bit, wrapping). The first call only takes the
-// starting point; an interval in which the tick count went back (midnight)
-// counts nothing.
+// starting point (tickCountSeen); an interval in which the tick count went
+// back (midnight) counts nothing, and the next interval counts from there.
 void UpdateTicks();
 
 // One poll step: UpdateTicks; for a remote caller, the carrier watch ("Carrier
 // lost." in the door log and exit code 0 when it is gone); for every full
 // minute of ticks one minute off timeLimit and onto elapsed, onTimeWarning
 // with the minutes left and a forced redraw of the status page, and exit code
-// 0 when no time is left (timeLimit 0, or above 60000 after going below zero);
+// 0 when no time is left after that (timeLimit 0, or above 60000 after going
+// below zero; time given back during the warning counts);
 // then the refresh of the status line's time fields. Does not return when it
 // ends the program. It reads no keys. A call made while the minute step's
 // warning is being written (the output polls the keys) only gathers ticks and

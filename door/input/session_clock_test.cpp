@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
 #include <string>
 #include <vector>
 
 #include "door/input/input_testing.h"
 #include "door/input/key_input.h"
+#include "door/output/caller_port.h"
 #include "door/session/door_session.h"
 #include "platform/halt.h"
 #include "platform/local_console.h"
@@ -38,7 +42,7 @@ class SessionClockTest : public InputTest {
   void StartAt(int hour, int minute, int second) {
     clock.Set(platform::DosDateTime{2026, 12, 22, 2, static_cast<std::uint8_t>(hour),
                                     static_cast<std::uint8_t>(minute), static_cast<std::uint8_t>(second), 0});
-    Session().lastTickCount = 0;
+    Session().tickCountSeen = false;
     KeyWaiting();
   }
   std::uint16_t TimeLimit() const { return Session().exitInfo.timeLimit(); }
@@ -106,6 +110,69 @@ TEST_F(SessionClockTest, IntervalAcrossMidnightCountsNothing) {
   clock.AdvanceTicks(kTicksPerMinute);
   KeyWaiting();
   EXPECT_EQ(TimeLimit(), 59);
+}
+
+TEST_F(SessionClockTest, CountingGoesOnFromThePollInTheFirstTickAfterMidnight) {
+  // Polls at 23:59:50, in the day's last tick, in tick 0 and 50.5 s later:
+  // the minute is full about 60 s after the start, only the few milliseconds
+  // across midnight are lost.
+  Session().exitInfo.setTimeLimit(2);
+  StartAt(23, 59, 50);
+  clock.AdvanceMs(9990);
+  KeyWaiting();
+  ASSERT_EQ(clock.BiosTicks(), platform::kTicksPerDay - 1);
+  clock.AdvanceMs(20);
+  KeyWaiting();
+  ASSERT_EQ(clock.BiosTicks(), 0u);
+  clock.AdvanceMs(50500);
+  KeyWaiting();
+  EXPECT_EQ(TimeLimit(), 1);
+  EXPECT_EQ(Received(), Warning(1));
+}
+
+void GiveFiveMinutesAtTheEnd(int minutesLeft) {
+  if (minutesLeft == 0) AdjustTime(5);
+}
+
+TEST_F(SessionClockTest, TimeGivenBackDuringTheWarningKeepsTheSessionGoing) {
+  // The sysop's time keys run while a warning is written (the output polls
+  // the keys): the end of the time is decided after the warning.
+  Session().exitInfo.setTimeLimit(1);
+  Session().onTimeWarning = GiveFiveMinutesAtTheEnd;
+  clock.AdvanceTicks(kTicksPerMinute);
+  EXPECT_EXIT(
+      {
+        platform::InstallExitProcedure(testing::ReportSessionAtExit);
+        KeyWaiting();
+        std::fprintf(stderr, "still on with %u minutes\n", Session().exitInfo.timeLimit());
+        std::_Exit(3);
+      },
+      ::testing::ExitedWithCode(3), "still on with 5 minutes");
+}
+
+platform::FakeClock* waitingClock = nullptr;
+
+TEST_F(SessionClockTest, TheClockRunsWhileOutputWaitsForTheLine) {
+  // The caller takes no byte: the output waits for room on his line. His last
+  // minute passes meanwhile (the hook moves the clock on first) and is taken
+  // from him there, so the session ends with his time used up.
+  setenv("PORTIX_STALL_SECONDS", "2", 1);
+  OpenPort();  // the caller's line again, with that limit
+  unsetenv("PORTIX_STALL_SECONDS");
+  Session().exitInfo.setTimeLimit(1);
+  waitingClock = &clock;
+  Hooks().whileLineWaits = [] {
+    waitingClock->AdvanceTicks(kTicksPerMinute);
+    SessionTick();
+  };
+  EXPECT_EXIT(
+      {
+        platform::InstallExitProcedure(testing::ReportSessionAtExit);
+        std::cout << std::string(4 << 20, 'x');
+        std::cout.flush();
+        std::_Exit(3);
+      },
+      ::testing::ExitedWithCode(0), "end timeLimit=0 elapsed=1");
 }
 
 TEST_F(SessionClockTest, FrozenClockCountsIdleTimeOnly) {

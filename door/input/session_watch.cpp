@@ -22,6 +22,7 @@ void StartSessionWatch() {
   hooks.nodeMessagePickup = NodeMessagePickup;
   hooks.delayWithKeys = DelayWithKeys;
   hooks.showStatusPage = ShowStatusPage;
+  hooks.whileLineWaits = SessionTick;
 
   s.sessionWatched = true;
   SessionTick();

@@ -55,7 +55,7 @@ class StatusLineTest : public testing::InputTest {
     s.modemConfig.SetText(modem_config::kErrorFreeTag, 15, "/ARQ");
     Language().languageRecord.setName("Default");
     clock.Set(platform::DosDateTime{1996, 5, 21, 2, 19, 30, 0, 0});
-    s.lastTickCount = 0;  // the session clock starts counting now
+    s.tickCountSeen = false;  // the session clock starts counting now
   }
   void TearDown() override {
     ResetLanguage();

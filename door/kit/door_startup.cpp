@@ -119,7 +119,8 @@ void DoorStartup() {
   s.exitInfo.Clear();
   s.raConfig.Clear();
   s.modemConfig.Clear();
-  s.raConfig.setLogFileName(s.homeDir + "PORTIX.LOG");
+  s.defaultLogFileName = s.homeDir + "PORTIX.LOG";
+  s.raConfig.setLogFileName(s.defaultLogFileName);
   s.raConfig.SetU8(ra_config::kStatusBg, 7);
   s.raConfig.SetU8(ra_config::kChatMarkerFg, 7);
   s.ansi = true;

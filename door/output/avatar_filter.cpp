@@ -17,6 +17,9 @@ constexpr std::uint8_t kCtrlV = 22;
 constexpr std::uint8_t kCtrlY = 25;
 constexpr std::size_t kMaxSequence = 255;
 constexpr std::uint8_t kMaxPatternLength = kMaxSequence - 4;
+// Pattern repeats being expanded at most at once: a pattern inside a pattern
+// is expanded too; one more level would multiply the text a third time.
+constexpr int kMaxPatternDepth = 2;
 
 std::string avatarSeq;
 int patternDepth = 0;  // pattern repeats being expanded
@@ -205,12 +208,16 @@ void AvatarFilter(std::uint8_t ch, std::string& out) {
   if (command == 25) {
     if (avatarSeq.size() < 3) return;
     const std::uint8_t patternLength = At(2);
-    // A repeat inside a repeated pattern would multiply without bound.
-    if (patternLength > kMaxPatternLength || patternDepth > 0) {
+    if (patternLength > kMaxPatternLength) {
       Forward();
       return;
     }
     if (avatarSeq.size() < 4u + patternLength) return;
+    if (patternDepth >= kMaxPatternDepth) {
+      // Too deep to expand: dropped whole, so that both screens stay alike.
+      avatarSeq.clear();
+      return;
+    }
     RepeatPattern();
     return;
   }

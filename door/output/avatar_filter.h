@@ -12,9 +12,10 @@
 // State carries over between calls, so a sequence split across writes works.
 // ^V followed by a byte that is no AVATAR command passes both bytes on. A
 // pattern repeat whose length byte is 252 or more would not fit the sequence
-// buffer, and one met while a pattern is being expanded would multiply
-// without bound: its first three bytes are forwarded unperformed and what
-// follows is ordinary text.
+// buffer: its first three bytes are forwarded unperformed and what follows is
+// ordinary text. A pattern repeat inside a pattern being expanded is expanded
+// too; one inside that (a third level) is dropped whole, on both screens, so
+// that the expansion stays bounded.
 
 #include <cstdint>
 #include <string>

@@ -170,15 +170,27 @@ TEST_F(AvatarFilterTest, PatternRepeatRunsThroughTheWholeOutputPath) {
   EXPECT_EQ(Sent(), "ab\x1B[1;33mab" "ab!");
 }
 
-TEST_F(AvatarFilterTest, UnperformablePatternRepeatsAreForwardedAndTheRestIsText) {
-  // A length of 252 cannot be collected; a repeat inside a repeated pattern
-  // is not expanded again.
+TEST_F(AvatarFilterTest, APatternTooLongToCollectIsForwardedAndTheRestIsText) {
+  // A length of 252 cannot be collected.
   Write("\x16\x19\xFC" "abc");
   EXPECT_EQ(Sent(), "\x16\x19\xFC" "abc");
   EXPECT_EQ(Row(1), "abc");
-  Write("\x16\x19\x05" "\x16\x19\x01" "x" "\x02" "\x02");
-  EXPECT_EQ(Sent(), "\x16\x19\x01" "x\x02" "\x16\x19\x01" "x\x02");
-  EXPECT_EQ(Row(1), "abcx\x02x\x02");
+}
+
+TEST_F(AvatarFilterTest, PatternsInsidePatternsShowTheSameOnBothScreens) {
+  // A pattern inside a pattern is expanded too, so the caller gets text only.
+  Write("\x16\x19\x05" "\x16\x19\x01" "x" "\x02" "\x02" "!");
+  EXPECT_EQ(Sent(), "xxxx!");
+  EXPECT_EQ(Row(1), "xxxx!");
+  // One level deeper the pattern is dropped whole, on both screens: the
+  // expansion stays bounded.
+  const std::string inner = "\x16\x19\x01" "y" "\x03"s;
+  const std::string middle = "\x16\x19\x06" "m" + inner + "\x02";
+  Goto(1, 2);
+  Sent();
+  Write("\x16\x19\x0A" + middle + "\x02" "!");
+  EXPECT_EQ(Sent(), "mmmm!");
+  EXPECT_EQ(Row(2), "mmmm!");
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 #include "door/output/caller_port.h"
 
+#include <charconv>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <string>
 
+#include "door/output/output_hooks.h"
 #include "door/session/door_session.h"
 #include "door/session/startup_message.h"
 #include "platform/halt.h"
@@ -16,6 +18,9 @@ namespace portix {
 namespace {
 
 constexpr int kBreakMs = 250;
+// How long the caller's line may take no byte of output before the caller is
+// taken for gone, unless PORTIX_STALL_SECONDS says otherwise.
+constexpr std::int64_t kDefaultStallSeconds = 180;
 
 std::uint16_t portNumber = kNoPort;
 std::unique_ptr<platform::Port> line;
@@ -29,6 +34,28 @@ std::string_view PortSetting() {
 // The line when there is a port and it is open.
 platform::Port* Line() { return portNumber == kNoPort ? nullptr : line.get(); }
 
+// PORTIX_STALL_SECONDS: whole seconds, at least 1; anything else is the default.
+std::int64_t StallLimitMs() {
+  const char* setting = std::getenv("PORTIX_STALL_SECONDS");
+  std::int64_t seconds = 0;
+  if (setting != nullptr) {
+    const std::string_view text(setting);
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+    if (ec != std::errc() || end != text.data() + text.size()) seconds = 0;
+  }
+  if (seconds < 1 || seconds > 24 * 60 * 60) seconds = kDefaultStallSeconds;
+  return seconds * 1000;
+}
+
+bool serviceRunning = false;
+
+void WhileLineWaits() {
+  if (Hooks().whileLineWaits == nullptr) return;
+  serviceRunning = true;
+  Hooks().whileLineWaits();
+  serviceRunning = false;
+}
+
 }  // namespace
 
 void SetPort(std::uint16_t port) { portNumber = port; }
@@ -39,7 +66,11 @@ void OpenPort() {
   if (line) line->Close();
   std::string error;
   line = platform::OpenPort(PortSetting(), portNumber, &error);
-  if (line) return;
+  if (line) {
+    line->SetStallLimitMs(StallLimitMs());
+    line->SetWaitService(WhileLineWaits);
+    return;
+  }
   ShowFatalLine("Unable to initialize fossil driver!!");
   WriteToStandardError(error);
   std::cout << "\a\a\a";
@@ -99,6 +130,8 @@ void PurgeOutput() {
 void SetDTR(bool on) {
   if (platform::Port* port = Line()) port->SetDtr(on);
 }
+
+bool LineWaitServiceRunning() { return serviceRunning; }
 
 int PortInputFd() {
   platform::Port* port = Line();

@@ -50,6 +50,12 @@ void SetDTR(bool on);
 // without an open line.
 int PortInputFd();
 
+// A send that waits for the caller's line gives him up (carrier lost) after
+// PORTIX_STALL_SECONDS (default 180) in which the line took no byte; while it
+// waits, OutputHooks::whileLineWaits keeps the session's watch running. True
+// while that hook runs (the output does not poll keys then).
+bool LineWaitServiceRunning();
+
 // While a SendDeferral lives, SendChar and SendText only queue; the bytes go
 // out when the last one ends. The output channel holds one for each piece it
 // interprets, so that a piece costs one write to the line, not one per

@@ -19,6 +19,9 @@ namespace portix {
 namespace {
 
 constexpr std::size_t kChannelBufferSize = 128;
+// Pieces written while a piece is interpreted nest; no real text goes this
+// deep (a pattern inside a pattern inside a node message ...).
+constexpr int kMaxWriteNesting = 32;
 constexpr int kMaxLineLength = kChannelBufferSize - 2;
 
 class ChannelOutputBuffer : public std::streambuf {
@@ -123,6 +126,13 @@ void WriteCharacter(char written, std::string& filtered, std::string& text) {
 }  // namespace
 
 void ChannelWrite(std::string_view pending) {
+  if (writeDepth >= kMaxWriteNesting) {
+    // Text whose interpretation writes the same text again would nest without
+    // end: this deep it goes out as it stands, the same on both screens.
+    SendText(pending);
+    AnsiMirrorText(pending);
+    return;
+  }
   const OutputHooks& hooks = Hooks();
   {
     SendDeferral deferral;
@@ -166,7 +176,9 @@ void ChannelWrite(std::string_view pending) {
     }
     --writeDepth;
   }
-  if (hooks.pollKeys != nullptr) hooks.pollKeys();
+  // Not from inside a wait for the caller's line: a key's hot-key work could
+  // release the line that is being waited for.
+  if (hooks.pollKeys != nullptr && !LineWaitServiceRunning()) hooks.pollKeys();
   if (writeDepth == 0) platform::RefreshLocalScreen();
 }
 

@@ -11,7 +11,8 @@
 // first. Writing to std::cout while a piece is being interpreted (a repeated
 // pattern, a plain-text cursor move, a file display) is safe: the pending
 // text is taken out of the stream buffer before the work starts, so the
-// nested write works on a fresh buffer.
+// nested write works on a fresh buffer. Nesting is bounded: a piece written
+// 32 levels deep is sent and drawn as it stands, without interpretation.
 //
 // std::cin reads lines typed on either keyboard, with echo through the output
 // side; a line ends with CR LF in the stream.

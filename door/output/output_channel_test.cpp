@@ -80,6 +80,16 @@ TEST_F(OutputChannelTest, WritesDuringInterpretationAreNested) {
   EXPECT_EQ(Sent(), "ab       cd\r\n\r\n           e");
 }
 
+TEST_F(OutputChannelTest, OutputThatWritesItselfAgainStopsAtABoundedDepth) {
+  // Every clear writes a clear again: past the deepest nesting the text goes
+  // out as it stands, on both screens, instead of being interpreted.
+  Hooks().nodeMessagePickup = [] { std::cout << "`s:"; };
+  Write("`s:");
+  const std::string sent = Sent();
+  EXPECT_NE(sent.find("`s:"), std::string::npos);
+  EXPECT_EQ(Row(1), "`s:");
+}
+
 TEST_F(OutputChannelTest, SingleControlCharacters) {
   Write("a\x07" "b\x1A" "c");
   EXPECT_EQ(Sent(), "a\x07" "bc");  // the bell reaches the caller only

@@ -131,7 +131,7 @@ bool StartsWithCentring(std::string_view text) {
   return text.size() >= 3 && text[0] == kGrave && UpperAscii(text[1]) == 'C' && text[2] == ':';
 }
 
-int CentringColumn(std::string_view text) {
+std::string VisibleText(std::string_view text) {
   std::string visible;
   for (std::size_t i = 0; i < text.size();) {
     if (text[i] != kGrave) {
@@ -142,15 +142,20 @@ int CentringColumn(std::string_view text) {
     while (i < text.size() && (IsParameterChar(text[i]) || IsCodeLetter(UpperAscii(text[i])))) ++i;
     if (i < text.size() && text[i] == ':') ++i;
   }
-  std::string measured;
+  std::string shown;
   for (std::size_t i = 0; i < visible.size(); ++i) {
     const auto ch = static_cast<std::uint8_t>(visible[i]);
     if ((ch == kCtrlF || ch == kCtrlK) && i + 1 < visible.size() && Hooks().controlPairText != nullptr) {
-      measured += Hooks().controlPairText(ch, static_cast<std::uint8_t>(visible[++i]));
+      shown += Hooks().controlPairText(ch, static_cast<std::uint8_t>(visible[++i]));
     } else {
-      measured += visible[i];
+      shown += visible[i];
     }
   }
+  return shown;
+}
+
+int CentringColumn(std::string_view text) {
+  const std::string measured = VisibleText(text);
   std::string_view line = measured;
   line = line.substr(0, line.find('\n'));
   line = line.substr(0, line.find('\r'));

@@ -35,9 +35,13 @@ bool OutputCodeOpen();
 // Whether a written piece asks to be centred: it starts with "`c:" or "`C:".
 bool StartsWithCentring(std::string_view text);
 
+// The text as it shows: codes removed, control-code pairs replaced by their
+// text.
+std::string VisibleText(std::string_view text);
+
 // The column where the visible text of the piece starts when it is centred on
-// an 80-column line: codes removed, control-code pairs replaced by their text,
-// cut at the first line end; 41 - length / 2, or 1 beyond 80 characters.
+// an 80-column line: its VisibleText cut at the first line end; 41 - length /
+// 2, or 1 beyond 80 characters.
 int CentringColumn(std::string_view text);
 
 // Forgets a code being collected (tests).

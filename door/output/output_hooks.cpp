@@ -32,6 +32,7 @@ OutputHooks& Hooks() {
       .showStatusPage = nullptr,
       .delayWithKeys = PlainDelay,
       .runCommand = nullptr,
+      .whileLineWaits = nullptr,
   };
   return hooks;
 }

@@ -63,6 +63,11 @@ struct OutputHooks {
   // command runner; the local screen around it is taken care of by the
   // caller. Not set: the command is dropped.
   void (*runCommand)(const std::string& commandLine);
+  // About once a second while output waits for the caller's line (a full
+  // transmit buffer, the wait for it to drain): the session's own watch, its
+  // clock and carrier check, which may end the program. Keys are not polled
+  // meanwhile. Not set: nothing.
+  void (*whileLineWaits)();
 };
 
 OutputHooks& Hooks();

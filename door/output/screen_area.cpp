@@ -1,5 +1,7 @@
 #include "door/output/screen_area.h"
 
+#include <algorithm>
+
 #include "door/output/output_hooks.h"
 #include "door/output/terminal_state.h"
 #include "door/session/door_session.h"
@@ -10,8 +12,6 @@ namespace portix {
 
 namespace {
 
-constexpr std::size_t kHeaderSize = 8;
-
 bool OnScreen(int column, int row) {
   return column >= 1 && column <= platform::kScreenColumns && row >= 1 && row <= platform::kScreenRows;
 }
@@ -21,42 +21,41 @@ bool OnScreen(int column, int row) {
 SavedScreenArea SaveScreenArea(int x, int y, int w, int h) {
   const platform::CursorPosition cursor = platform::LocalCursor();
   SavedScreenArea area;
-  area.bytes.reserve(kHeaderSize + static_cast<std::size_t>(w) * h * 2);
-  area.bytes = {static_cast<std::uint8_t>(x),
-                static_cast<std::uint8_t>(y),
-                static_cast<std::uint8_t>(cursor.column),
-                static_cast<std::uint8_t>(cursor.row),
-                static_cast<std::uint8_t>(w),
-                static_cast<std::uint8_t>(h),
-                RemoteAttr(),
-                Session().exitInfo.statusPage()};
+  area.left = x;
+  area.top = y;
+  area.width = std::max(w, 0);
+  area.height = std::max(h, 0);
+  area.cursorColumn = cursor.column;
+  area.cursorRow = cursor.row;
+  area.remoteAttr = RemoteAttr();
+  area.statusPage = Session().exitInfo.statusPage();
+  area.cells.reserve(static_cast<std::size_t>(area.width) * static_cast<std::size_t>(area.height) * 2);
   const platform::VideoMemory& screen = platform::VideoMemory::Screen();
-  for (int row = y; row < y + h; ++row) {
-    for (int column = x; column < x + w; ++column) {
+  for (int row = y; row < y + area.height; ++row) {
+    for (int column = x; column < x + area.width; ++column) {
       const bool on = OnScreen(column, row);
-      area.bytes.push_back(on ? screen.Char(column - 1, row - 1) : ' ');
-      area.bytes.push_back(on ? screen.Attr(column - 1, row - 1) : 7);
+      area.cells.push_back(on ? screen.Char(column - 1, row - 1) : ' ');
+      area.cells.push_back(on ? screen.Attr(column - 1, row - 1) : 7);
     }
   }
   return area;
 }
 
 void RestoreScreenArea(SavedScreenArea area) {
-  const std::vector<std::uint8_t>& b = area.bytes;
-  if (b.size() < kHeaderSize) return;
-  const int x = b[0], y = b[1], w = b[4], h = b[5];
-  platform::LocalGoto(b[2], b[3]);
-  SetCurrentAttr(b[6]);
-  SetRemoteAttr(b[6]);
+  platform::LocalGoto(area.cursorColumn, area.cursorRow);
+  SetCurrentAttr(area.remoteAttr);
+  SetRemoteAttr(area.remoteAttr);
   platform::VideoMemory& screen = platform::VideoMemory::Screen();
-  std::size_t at = kHeaderSize;
-  for (int row = y; row < y + h; ++row) {
-    for (int column = x; column < x + w && at + 1 < b.size(); ++column, at += 2) {
-      if (OnScreen(column, row)) screen.Put(column - 1, row - 1, b[at], b[at + 1]);
+  const std::vector<std::uint8_t>& cells = area.cells;
+  std::size_t at = 0;
+  for (int row = area.top; row < area.top + area.height; ++row) {
+    for (int column = area.left; column < area.left + area.width && at + 1 < cells.size(); ++column, at += 2) {
+      if (OnScreen(column, row)) screen.Put(column - 1, row - 1, cells[at], cells[at + 1]);
     }
   }
-  if (w + h == platform::kScreenColumns + platform::kScreenRows && Hooks().showStatusPage != nullptr) {
-    Hooks().showStatusPage(b[7] + 10);
+  if (area.width + area.height == platform::kScreenColumns + platform::kScreenRows &&
+      Hooks().showStatusPage != nullptr) {
+    Hooks().showStatusPage(area.statusPage + 10);
   }
 }
 

@@ -9,15 +9,23 @@
 
 namespace portix {
 
-// The saved area in its fixed layout: bytes 0..7 are the left column, top
-// row, cursor column and row, width, height, remoteAttr and statusPage; then
-// height rows of width cells (character, attribute), top row first.
+// A saved area: where it lies and how large it is, the cursor, remoteAttr and
+// statusPage at the time of saving, and its cells, height rows of width cells
+// (character, attribute), top row first.
 struct SavedScreenArea {
-  std::vector<std::uint8_t> bytes;
+  int left = 1;
+  int top = 1;
+  int width = 0;
+  int height = 0;
+  int cursorColumn = 1;
+  int cursorRow = 1;
+  std::uint8_t remoteAttr = 7;
+  std::uint8_t statusPage = 10;
+  std::vector<std::uint8_t> cells;
 };
 
 // Cells outside the screen are saved as blanks in attribute 7 and not put
-// back.
+// back; a width or height below 0 counts as 0.
 SavedScreenArea SaveScreenArea(int x, int y, int w, int h);
 
 // Puts the cells, the cursor and the colour (currentAttr and remoteAttr) back;

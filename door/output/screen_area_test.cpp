@@ -38,11 +38,11 @@ TEST_F(ScreenAreaTest, AWholeScreenComesBackWithCursorColourAndStatusLine) {
   Goto(7, 2);
   const std::uint8_t remote = RemoteAttr();
   SavedScreenArea area = SaveScreenArea(1, 1, 80, 25);
-  ASSERT_EQ(area.bytes.size(), 8u + 80 * 25 * 2);
-  EXPECT_EQ(area.bytes[2], 7);
-  EXPECT_EQ(area.bytes[3], 2);
-  EXPECT_EQ(area.bytes[6], remote);
-  EXPECT_EQ(area.bytes[7], 2);
+  ASSERT_EQ(area.cells.size(), 80u * 25 * 2);
+  EXPECT_EQ(area.cursorColumn, 7);
+  EXPECT_EQ(area.cursorRow, 2);
+  EXPECT_EQ(area.remoteAttr, remote);
+  EXPECT_EQ(area.statusPage, 2);
 
   ClearScreen();
   Write("something else");
@@ -63,7 +63,7 @@ TEST_F(ScreenAreaTest, AWholeScreenComesBackWithCursorColourAndStatusLine) {
 TEST_F(ScreenAreaTest, APartOfTheScreenComesBackInPlaceWithoutAStatusRedraw) {
   Write("abcdefgh\r\nijklmnop\r\nqrstuvwx");
   SavedScreenArea area = SaveScreenArea(3, 2, 4, 2);
-  EXPECT_EQ(area.bytes[8], 'k');
+  EXPECT_EQ(area.cells[0], 'k');
   Write("\x1B[2J");
   RestoreScreenArea(std::move(area));
   EXPECT_EQ(Row(1), "");
@@ -72,12 +72,22 @@ TEST_F(ScreenAreaTest, APartOfTheScreenComesBackInPlaceWithoutAStatusRedraw) {
   EXPECT_EQ(statusRequest, -1);
 }
 
+TEST_F(ScreenAreaTest, AreasOfAnySizeComeBackWhole) {
+  // Widths and heights beyond a byte's range, as far off the screen as they go.
+  Write("first row\r\nsecond row");
+  SavedScreenArea area = SaveScreenArea(1, 1, 300, 260);
+  Write("\x1B[2J");
+  RestoreScreenArea(std::move(area));
+  EXPECT_EQ(Row(1), "first row");
+  EXPECT_EQ(Row(2), "second row");
+}
+
 TEST_F(ScreenAreaTest, CellsOffTheScreenAreNeitherReadNorWritten) {
   Goto(79, 25);
   Write("Z");
   SavedScreenArea area = SaveScreenArea(79, 24, 10, 10);
-  EXPECT_EQ(area.bytes[8 + (10 + 0) * 2], 'Z');
-  EXPECT_EQ(area.bytes[8 + (10 + 2) * 2], ' ');  // column 81 of the screen
+  EXPECT_EQ(area.cells[(10 + 0) * 2], 'Z');
+  EXPECT_EQ(area.cells[(10 + 2) * 2], ' ');  // column 81 of the screen
   Write("\x1B[2J");
   RestoreScreenArea(std::move(area));
   EXPECT_EQ(Char(79, 25), 'Z');

@@ -30,13 +30,14 @@ std::optional<DosFile> OpenConfigFile(std::string_view startName, std::string_vi
 }
 
 // Reads up to the record's size from the start of the file over the record; a
-// shorter file overwrites only its own length.
+// shorter file overwrites only its own length, which is returned.
 template <typename Record>
-void ReadRecordPrefix(DosFile& file, Record& record) {
+std::size_t ReadRecordPrefix(DosFile& file, Record& record) {
   std::array<std::uint8_t, Record::kSize> bytes{};
   std::size_t count = file.Read(bytes);
   std::copy_n(bytes.begin(), count, record.Bytes().begin());
   file.Close();
+  return count;
 }
 
 }  // namespace
@@ -52,8 +53,9 @@ void FindRaSystemDir() {
 void ReadRaConfig() {
   DoorSession& s = Session();
   if (auto file = OpenConfigFile("Config.Ra", "Config.RA")) {
-    ReadRecordPrefix(*file, s.raConfig);
+    const std::size_t count = ReadRecordPrefix(*file, s.raConfig);
     s.configLoaded = true;
+    if (count > ra_config::kLogFileName) s.defaultLogFileName.clear();
   } else {
     ShowLine("\xFE Error opening CONFIG.RA!");
   }

@@ -34,9 +34,14 @@ std::string LogLine(std::string_view text) {
 }  // namespace
 
 std::string LogFileName() {
-  std::string name = UpperText(Session().raConfig.logFileName());
-  if (const std::size_t at = name.find("*N"); at != std::string::npos) {
-    name.replace(at, 2, IntToText(Session().nodeNumber));
+  const DoorSession& s = Session();
+  // Names are matched case-blind, as on DOS, so an existing log is found however
+  // it is spelled; a new one is created as the BBS spells it, so the BBS and the
+  // door never keep two logs.
+  std::string name = s.defaultLogFileName.empty() ? s.raConfig.logFileName() : s.defaultLogFileName;
+  const std::string upper = UpperText(name);
+  if (const std::size_t at = upper.find("*N"); at != std::string::npos) {
+    name.replace(at, 2, IntToText(s.nodeNumber));
   }
   return name;
 }

@@ -5,9 +5,11 @@
 //   long lines:  "> 05-Mar 14:07:09 RA03 Carrier lost."
 //   short lines: "> 14:07:09  Carrier lost."   (raConfig.shortLogLines())
 //
-// The log is raConfig.logFileName(), upper-cased, with its first "*N" replaced
-// by the node number. Several nodes share one log: every line is opened, appended
-// whole in a single write and closed, and an existing log is never truncated.
+// The log is raConfig.logFileName() (or, while CONFIG.RA has named none, the
+// whole default name of start-up), with its first "*N" (either case) replaced
+// by the node number. Several nodes share one log: every line is opened,
+// appended whole in a single write and closed, and an existing log is never
+// truncated.
 
 #include <cstdint>
 #include <string>

@@ -15,6 +15,7 @@
 #include "door/session/door_session.h"
 #include "door/session/ra_config.h"
 #include "platform/clock.h"
+#include "platform/unprivileged_testing.h"
 
 namespace portix {
 namespace {
@@ -64,16 +65,16 @@ class DoorLogTest : public testing::Test {
   platform::FakeClock clock;
 };
 
-TEST_F(DoorLogTest, NameIsUpperCasedBeforeTheNodeIsPutIn) {
+TEST_F(DoorLogTest, NameAsTheBbsSpellsItWithTheNodePutIn) {
   const struct {
     const char* configured;
     std::uint8_t node;
     const char* name;
   } cases[] = {
-      {"c:\\ra\\ra*n.log", 2, "C:\\RA\\RA2.LOG"},
+      {"c:\\ra\\ra*n.log", 2, "c:\\ra\\ra2.log"},
       {"C:\\RA\\RA*N.LOG", 12, "C:\\RA\\RA12.LOG"},
-      {"c:\\ra\\*n*n.log", 3, "C:\\RA\\3*N.LOG"},  // only the first one
-      {"c:\\ra\\system.log", 3, "C:\\RA\\SYSTEM.LOG"},
+      {"c:\\ra\\*n*N.log", 3, "c:\\ra\\3*N.log"},  // only the first one
+      {"c:\\ra\\System.log", 3, "c:\\ra\\System.log"},
   };
   for (const auto& c : cases) {
     UseLog(c.configured, c.node);
@@ -81,11 +82,12 @@ TEST_F(DoorLogTest, NameIsUpperCasedBeforeTheNodeIsPutIn) {
   }
 }
 
-TEST_F(DoorLogTest, MissingLogIsCreatedUnderTheNodesName) {
+TEST_F(DoorLogTest, MissingLogIsCreatedUnderTheNodesNameAsTheBbsSpellsIt) {
   EXPECT_EQ(WriteLog("Carrier lost."), 0);
   clock.AdvanceMs(1000);
   EXPECT_EQ(WriteLog("Second."), 0);
-  EXPECT_EQ(ReadFile(drive / "ra" / "RA2.LOG"),
+  EXPECT_FALSE(fs::exists(drive / "ra" / "RA2.LOG"));  // the BBS would keep a log of its own there
+  EXPECT_EQ(ReadFile(drive / "ra" / "ra2.log"),
             "> 05-Mar 14:07:09 RA02 Carrier lost.\r\n"
             "> 05-Mar 14:07:10 RA02 Second.\r\n");
 }
@@ -107,9 +109,9 @@ TEST_F(DoorLogTest, LineFormats) {
   };
   for (const auto& c : cases) {
     UseLog("c:\\ra\\format.log", c.node, c.shortLines);
-    fs::remove(drive / "ra" / "FORMAT.LOG");
+    fs::remove(drive / "ra" / "format.log");
     EXPECT_EQ(WriteLog(c.text), 0);
-    EXPECT_EQ(ReadFile(drive / "ra" / "FORMAT.LOG"), c.line) << c.text;
+    EXPECT_EQ(ReadFile(drive / "ra" / "format.log"), c.line) << c.text;
   }
 }
 
@@ -135,10 +137,8 @@ TEST_F(DoorLogTest, ReadOnlyLogIsLeftAlone) {
   const std::string earlier = "> 05-Mar 14:00:00 RA01 Other node.\r\n";
   WriteFile(drive / "ra" / "RA2.LOG", earlier);
   fs::permissions(drive / "ra" / "RA2.LOG", fs::perms::owner_read | fs::perms::group_read);
-  if (std::ofstream(drive / "ra" / "RA2.LOG", std::ios::app)) {
-    GTEST_SKIP() << "file permissions do not bind this user (root)";
-  }
-  EXPECT_NE(WriteLog("Carrier lost."), 0);
+  platform::RunAsUnprivilegedUser({drive, drive / "ra", drive / "ra" / "RA2.LOG"},
+                                  [] { EXPECT_NE(WriteLog("Carrier lost."), 0); });
   EXPECT_EQ(ReadFile(drive / "ra" / "RA2.LOG"), earlier);
 }
 
@@ -157,7 +157,7 @@ TEST_F(DoorLogTest, LinesOfConcurrentWritersNeverInterleave) {
   for (int w = 0; w < kWriters; ++w) {
     expected.insert("> 05-Mar 14:07:09 RA02 writer " + std::to_string(w) + " " + std::string(150, 'a' + w) + "\r");
   }
-  std::istringstream log(ReadFile(drive / "ra" / "RA2.LOG"));
+  std::istringstream log(ReadFile(drive / "ra" / "ra2.log"));
   int lines = 0;
   for (std::string line; std::getline(log, line); ++lines) EXPECT_TRUE(expected.count(line)) << line;
   EXPECT_EQ(lines, kWriters * kLines);
@@ -167,7 +167,7 @@ TEST_F(DoorLogTest, RuntimeErrorLineShowsTheLocationInHex) {
   UseLog("c:\\ra\\err.log", 3, true);
   ReportRuntimeError(201, 0x0A3F, 0x01C4);
   ReportRuntimeError(100, 0xFFFF, 0x0000);
-  EXPECT_EQ(ReadFile(drive / "ra" / "ERR.LOG"),
+  EXPECT_EQ(ReadFile(drive / "ra" / "err.log"),
             "> 14:07:09  Runtime error 201 at 0A3F:01C4 within door, back to the BBS.\r\n"
             "> 14:07:09  Runtime error 100 at FFFF:0000 within door, back to the BBS.\r\n");
 }

@@ -26,6 +26,10 @@ struct DoorSession {
   std::string startDir;      // entryDir with a trailing separator
   std::string systemDir;     // the BBS's system directory, or empty
   std::string exitInfoPath;  // full path of EXITINFO.BBS
+  // The log file's name until CONFIG.RA names one: the program's directory and
+  // PORTIX.LOG, whole (raConfig's field holds only 60 characters). Empty once
+  // CONFIG.RA's own name is in raConfig.
+  std::string defaultLogFileName;
 
   // Records of the BBS, whole.
   ExitInfo exitInfo;
@@ -71,7 +75,8 @@ struct DoorSession {
   bool lastKeyLocal = false;       // the last key GetKey returned came from localKeys
   std::uint16_t idleTicks = 0;          // BIOS ticks since the last key (wrapping)
   std::uint16_t idleTicksAtCheck = 0;   // idleTicks at the last inactivity check
-  std::int32_t lastTickCount = 0;       // the tick count the clock saw last; 0 before the first look
+  std::int32_t lastTickCount = 0;       // the tick count the clock saw last
+  bool tickCountSeen = false;           // lastTickCount holds a look (the clock has a starting point)
   std::uint16_t minuteTicks = 0;        // ticks gathered toward the next session minute
   bool clockFrozen = false;             // ticks do not count toward session minutes
   std::uint16_t statusTimeShown = 0;    // timeLimit last drawn on status page 1

@@ -112,8 +112,11 @@ void FindUserOnRecord() {
   if (!file) return;
   const std::string caller = s.exitInfo.userName();
   UserOnRecord record;
+  // The table belongs to the BBS and every node: a record that cannot be read
+  // (an I/O error, a short last record) ends the search, not the door.
   for (std::int32_t index = 0;; ++index) {
-    if (file->Read(record.Bytes()) != UserOnRecord::kSize) break;
+    const std::uint64_t at = static_cast<std::uint64_t>(index) * UserOnRecord::kSize;
+    if (file->TryReadAt(at, record.Bytes()) != UserOnRecord::kSize) break;
     if (record.name() == caller) {
       s.userOn = record;
       s.nodeNumber = record.line();
@@ -121,7 +124,7 @@ void FindUserOnRecord() {
       s.userOnFound = true;
     }
   }
-  file->Close();
+  file->TryClose();
 }
 
 void WriteUserOnRecord() {

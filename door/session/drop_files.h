@@ -19,6 +19,7 @@ void WriteExitInfo();
 void ReadDorInfo();
 
 // Finds the caller's record in USERON.BBS (exact name match, the last one wins).
+// A record that cannot be read ends the search; it never ends the door.
 void FindUserOnRecord();
 
 // Writes the caller's USERON.BBS record back (name, handle and city refreshed).

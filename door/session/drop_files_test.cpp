@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "door/session/door_session.h"
 #include "door/session/session_testing.h"
 #include "platform/clock.h"
@@ -176,6 +178,15 @@ TEST_F(UserOnTest, NameDifferingInCaseDoesNotMatch) {
   FindUserOnRecord();
   EXPECT_EQ(Session().nodeNumber, 1);
   EXPECT_EQ(Session().userOnIndex, 0);
+  EXPECT_FALSE(Session().userOnFound);
+}
+
+TEST_F(UserOnTest, ReadErrorEndsTheSearchNotTheDoor) {
+  Session().exitInfo.SetText(exit_info::kUserName, 35, "Jane Doe");
+  // A file that opens but cannot be read.
+  std::filesystem::create_symlink("/proc/self/mem", bbs.path() / "ra" / "USERON.BBS");
+  FindUserOnRecord();
+  EXPECT_EQ(Session().nodeNumber, 1);
   EXPECT_FALSE(Session().userOnFound);
 }
 
