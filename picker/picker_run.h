@@ -1,7 +1,11 @@
 #pragma once
 // One run of the picker: start the door, read the command line and
-// ZONEPICK.CFG, take the selection table, and end. Every end goes through the
-// kit's halt, so the caller's record always goes back to the BBS.
+// ZONEPICK.CFG, take the selection table, show the background, let the caller
+// choose a group (unless AREA) and then one of its areas, and end. The choice
+// goes into the caller's record as it is made: the group when a group is
+// chosen, the area when an area is; Esc in the area list goes back to the
+// group list, Esc in the first list shown ends the run. Every end goes through
+// the kit's halt, so the caller's record always goes back to the BBS.
 
 #include <span>
 #include <string_view>

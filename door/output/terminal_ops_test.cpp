@@ -36,6 +36,18 @@ TEST_F(TerminalOpsTest, ForegroundFrom16OnBlinks) {
   EXPECT_EQ(CurrentAttr(), 0xA4);
 }
 
+TEST_F(TerminalOpsTest, BothColoursInOneChange) {
+  SetColours(14, 1);
+  EXPECT_EQ(Sent(), "\x1B[1;33;44m");
+  // One reset where foreground and background one after the other send two.
+  SetColours(7, 0);
+  EXPECT_EQ(Sent(), "\x1B[0m");
+  SetColours(0x13, 0x0A);  // 3 blinking, background 2 of its low bits
+  EXPECT_EQ(CurrentAttr(), 0xA3);
+  SetColours(0xA3 & 0x0F, 2);
+  EXPECT_EQ(CurrentAttr(), 0x23);
+}
+
 TEST_F(TerminalOpsTest, AvatarColours) {
   SetEmulation(Emulation::Avatar);
   SetInsertMode(true);
