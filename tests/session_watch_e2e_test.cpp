@@ -6,7 +6,6 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -164,20 +163,11 @@ TEST_F(SessionWatchE2eTest, StartUpPausesBeforeTheCallersLineIsOpenDoNotEndTheDo
 
 TEST_F(SessionWatchE2eTest, SysopsKeyThroughTheFifoEndsTheWait) {
   Write(0);  // the sysop is the caller
-  const std::string fifo = bbs / "keys";
-  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  KeysFifo keys(bbs / "keys");
   DoorCommand command = Command("");
-  command.env["PORTIX_KEYS"] = fifo;
+  keys.Attach(command);
   DoorProcess door(command);
-  // The FIFO takes a writer once the door has opened it for reading.
-  int keys = -1;
-  for (int tries = 0; keys < 0 && tries < 1000; ++tries) {
-    keys = open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-    if (keys < 0) std::this_thread::sleep_for(10ms);
-  }
-  ASSERT_GE(keys, 0);
-  ASSERT_EQ(write(keys, "q", 1), 1);
-  close(keys);
+  ASSERT_TRUE(keys.Type("q"));
 
   const DoorResult result = door.Wait();
   EXPECT_EQ(result.exitCode, 0) << result.err;

@@ -87,8 +87,8 @@ struct MoveCase {
 
 TEST_F(TerminalOpsTest, CursorMovesSendTheShortestFormForTheEmulation) {
   const MoveCase cases[] = {
-      {Emulation::Ansi, 1, 1, 1, 2, "\x1B[2H"},
-      {Emulation::Ansi, 10, 5, 10, 6, "\x1B[1B"},
+      {Emulation::Ansi, 1, 1, 1, 2, "\x1B[B"},
+      {Emulation::Ansi, 10, 5, 10, 6, "\x1B[B"},
       {Emulation::Ansi, 5, 5, 1, 1, "\x1B[H"},
       {Emulation::Ansi, 5, 1, 20, 1, "\x1B[15C"},
       {Emulation::Ansi, 5, 5, 5, 5, ""},
