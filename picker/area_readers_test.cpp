@@ -7,8 +7,12 @@
 #include <vector>
 
 #include "door/session/session_testing.h"
+#include "picker/selection_screen.h"
 #include "tools/sample_bbs/area_files.h"
 #include "tools/sample_bbs/group_file.h"
+#include "tools/sample_bbs/picker_config_file.h"
+#include "tools/sample_bbs/sample_bbs.h"
+#include "tools/sample_bbs/sample_content.h"
 
 namespace zonepick {
 namespace {
@@ -207,6 +211,41 @@ TEST_F(AreaReadersTest, MissingEmptyAndDamagedFiles) {
   EXPECT_TRUE(sample_bbs::WriteFileAreas(dir.path() / "FILES.RA", areas).ok());
   dir.Write("FILES.RA", dir.Read("FILES.RA").substr(0, portix::file_area_record::kSize + 100));
   EXPECT_EXIT(ReadFileAreas(*table, reader, 1), ::testing::ExitedWithCode(100), "Runtime error 100");
+}
+
+}  // namespace
+}  // namespace zonepick
+
+namespace zonepick {
+namespace {
+
+// The sample system gives its caller a few groups and three pages of general
+// files in the sample door's list.
+TEST(SampleSystemListsTest, TheSampleCallerSeesThreePagesOfGeneralFiles) {
+  portix::testing::TempBbsDir dir;
+  sample_bbs::SampleBbs written;
+  ASSERT_TRUE(sample_bbs::WriteSampleBbs({.directory = dir.path()}, written).ok());
+  const sample_bbs::PickerConfigSpec door;
+  ListReader reader{.systemDir = written.systemDir.string() + "/", .security = 50, .flags = 0x05,
+                    .columnWidth = door.columnWidth};
+  auto table = AreaTable::Allocate();
+  ASSERT_TRUE(ReadGroups(*table, reader, ListKind::Files));
+  EXPECT_EQ(table->Name(1), sample_bbs::SampleFileGroups()[0].name);
+  EXPECT_EQ(table->Name(4), "") << "the sysop's group is not listed";
+  table->Clear();
+  ASSERT_TRUE(ReadFileAreas(*table, reader, 1));
+  EXPECT_EQ(CountPages(*table, door.rowsPerPage), 3);
+  for (std::size_t row = 1; !table->Name(row).empty(); ++row) {
+    EXPECT_NE(table->Name(row), "Beta Test Versions");
+    EXPECT_NE(table->Name(row), "Members' Library");
+  }
+  table->Clear();
+  ASSERT_TRUE(ReadGroups(*table, reader, ListKind::Messages));
+  EXPECT_EQ(table->Name(2), sample_bbs::SampleMessageGroups()[1].name);
+  EXPECT_EQ(table->Name(3), "");
+  table->Clear();
+  ASSERT_TRUE(ReadMessageAreas(*table, reader, 1));
+  EXPECT_FALSE(table->Name(1).empty());
 }
 
 }  // namespace
