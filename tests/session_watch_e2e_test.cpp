@@ -2,11 +2,6 @@
 // for one key, with the caller on a pseudo-terminal or a socket and the
 // sysop's keys through a PORTIX_KEYS FIFO.
 
-#include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -17,6 +12,7 @@
 #include <thread>
 
 #include "door/session/exit_info.h"
+#include "tests/caller_lines.h"
 #include "tests/door_process.h"
 #include "tools/sample_bbs/sample_bbs.h"
 
@@ -75,18 +71,14 @@ class SessionWatchE2eTest : public ::testing::Test {
 
 TEST_F(SessionWatchE2eTest, CallerOnATerminalHangsUpWhileTheDoorWaitsForAKey) {
   Write(38400);
-  int master = -1, slave = -1;
-  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
-  fcntl(master, F_SETFD, FD_CLOEXEC);  // the door must hold no end of the caller's side
-  fcntl(slave, F_SETFD, FD_CLOEXEC);
+  PtyCaller caller;
   DoorCommand command = Command("");
-  command.stdinFd = slave;
-  command.stdoutFd = slave;
+  caller.Attach(command);
   DoorProcess door(command);
-  close(slave);
-  ASSERT_NE(ReadUntil(master, "press a key").find("press a key"), std::string::npos);
+  caller.CloseDoorEnd();
+  ASSERT_NE(ReadUntil(caller.fd(), "press a key").find("press a key"), std::string::npos);
   ClearExitInfo();
-  close(master);
+  caller.HangUp();
 
   const DoorResult result = door.Wait();
   EXPECT_EQ(result.exitCode, 0) << result.err;
@@ -100,19 +92,17 @@ TEST_F(SessionWatchE2eTest, CallerOnASocketHangsUpWhileTheDoorWaitsForAKey) {
   for (HangUp how : {HangUp::LineClosed, HangUp::Signal}) {
     SCOPED_TRACE(how == HangUp::LineClosed ? "line closed" : "SIGHUP");
     WriteFile(logPath, "");
-    int fds[2];
-    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
+    SocketCaller caller;
     DoorCommand command = Command("fd:0");
-    command.stdinFd = fds[0];
+    caller.Attach(command);
     DoorProcess door(command);
-    close(fds[0]);
-    ASSERT_NE(ReadUntil(fds[1], "press a key").find("press a key"), std::string::npos);
+    caller.CloseDoorEnd();
+    ASSERT_NE(ReadUntil(caller.fd(), "press a key").find("press a key"), std::string::npos);
     ClearExitInfo();
-    if (how == HangUp::LineClosed) close(fds[1]);
+    if (how == HangUp::LineClosed) caller.HangUp();
     if (how == HangUp::Signal) door.Signal(SIGHUP);
 
     const DoorResult result = door.Wait();
-    if (how == HangUp::Signal) close(fds[1]);
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_NE(ReadFile(logPath).find("Carrier lost.\r\n"), std::string::npos) << ReadFile(logPath);
     ExpectExitInfoWrittenBack();
@@ -124,39 +114,32 @@ TEST_F(SessionWatchE2eTest, CallerOnStandardStreamsNeverGetsTheSysopsScreen) {
   // texts on the sysop's screen before the caller's line is open.
   Write(38400, /*language=*/5);
   fs::remove(bbs / "ra/MODEM.RA");
-  int master = -1, slave = -1;
-  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
-  fcntl(master, F_SETFD, FD_CLOEXEC);
-  fcntl(slave, F_SETFD, FD_CLOEXEC);
+  PtyCaller caller;
   DoorCommand command = Command("");
   command.env.erase("PORTIX_LOCAL");  // the default choice: standard streams unless they are the caller's
-  command.stdinFd = slave;
-  command.stdoutFd = slave;
+  caller.Attach(command);
   DoorProcess door(command);
-  close(slave);
-  const std::string received = ReadUntil(master, "press a key");
+  caller.CloseDoorEnd();
+  const std::string received = ReadUntil(caller.fd(), "press a key");
   ASSERT_NE(received.find("press a key"), std::string::npos);
   EXPECT_EQ(received.find("Error opening MODEM.RA"), std::string::npos) << received;
   EXPECT_EQ(received.find("Unable to use requested .RAL file"), std::string::npos) << received;
   EXPECT_EQ(received.find("\x1b[?7l"), std::string::npos) << "the sysop's renderer wrote to the caller";
-  ASSERT_EQ(write(master, "k", 1), 1);
+  ASSERT_TRUE(Send(caller.fd(), "k"));
   const DoorResult result = door.Wait();
-  close(master);
   EXPECT_EQ(result.exitCode, 0) << result.err;
 }
 
 TEST_F(SessionWatchE2eTest, StartUpPausesBeforeTheCallersLineIsOpenDoNotEndTheDoor) {
   Write(38400, /*language=*/5);  // no such language: a warning and a pause at start-up
-  int fds[2];
-  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
+  SocketCaller caller;
   DoorCommand command = Command("fd:0");
-  command.stdinFd = fds[0];
+  caller.Attach(command);
   DoorProcess door(command);
-  close(fds[0]);
-  EXPECT_NE(ReadUntil(fds[1], "press a key").find("press a key"), std::string::npos);
-  ASSERT_EQ(write(fds[1], "k", 1), 1);
+  caller.CloseDoorEnd();
+  EXPECT_NE(ReadUntil(caller.fd(), "press a key").find("press a key"), std::string::npos);
+  ASSERT_TRUE(Send(caller.fd(), "k"));
   const DoorResult result = door.Wait();
-  close(fds[1]);
   EXPECT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(ReadFile(logPath).find("Carrier lost."), std::string::npos) << ReadFile(logPath);
 }
