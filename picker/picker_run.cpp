@@ -15,6 +15,7 @@
 #include "picker/picker_config.h"
 #include "picker/selection_screen.h"
 #include "platform/halt.h"
+#include "platform/local_console.h"
 
 namespace zonepick {
 
@@ -104,6 +105,9 @@ void Choose(std::unique_ptr<AreaTable>& table, const PickerConfig& config, const
 }  // namespace
 
 void ExitWithText(std::string_view text) {
+  // After the background the cursor stands where the screen ended: the text
+  // starts a line of its own.
+  if (platform::LocalCursor().column != 1) std::cout << "\r\n";
   std::cout << text << portix::Session().raConfig.bbsName();
   std::cout.flush();
   portix::DelayWithKeys(1000);

@@ -14,8 +14,8 @@ namespace zonepick {
 
 [[noreturn]] void RunPicker(std::span<const std::string_view> words);
 
-// Shows text and the BBS's name, waits a second with the session serviced and
-// ends the program with exit code 0.
+// Shows text and the BBS's name (on a line of their own), waits a second with
+// the session serviced and ends the program with exit code 0.
 [[noreturn]] void ExitWithText(std::string_view text);
 
 inline constexpr std::string_view kConfigText = "`a15:\xFE `a7:Could not read config file, returning to `a14:";

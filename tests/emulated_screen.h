@@ -1,12 +1,12 @@
 #pragma once
-// The caller's screen as an independent terminal emulator (libvterm, 80 x 25,
-// 8-bit characters) draws the bytes the door sent him, compared cell for cell
-// with the sysop's screen of a PORTIX_VIDEO file.
+// The caller's screen as an independent terminal emulator (libvterm, 80 x 25)
+// draws the bytes the door sent him, compared cell for cell with the sysop's
+// screen of a PORTIX_VIDEO file.
 //
-// BBS terminals draw the code page 437 glyphs of a few control codes (the
-// arrows 16, 17, 30 and 31) where this emulator draws nothing: those bytes are
-// fed to it as printable stand-ins, and the sysop's cells are compared through
-// the same stand-ins.
+// The emulator is a Unicode terminal: the caller's code page 437 characters
+// are fed to it as UTF-8, as a BBS terminal would draw them, and so are the
+// few control codes whose glyphs the door shows as characters (the arrows 16,
+// 17, 30 and 31).
 
 #include <vterm.h>
 
@@ -25,9 +25,10 @@ class EmulatedScreen {
 
   void Feed(const std::string& bytes);
   VTermScreenCell Cell(int column, int row) const;  // 1-based
-  // The character drawn in a cell as the door's code page 437 byte (a blank
-  // for an empty cell).
-  char Character(int column, int row) const;
+  // The character drawn in a cell (a blank for an empty cell).
+  std::uint32_t Character(int column, int row) const;
+  // A row as UTF-8.
+  std::string RowText(int row) const;
   // 1-based column and row of the cursor.
   std::pair<int, int> Cursor() const;
 
