@@ -38,6 +38,7 @@ std::string AnsiColourCode(std::uint8_t from, std::uint8_t to) {
   if (fgChanged) params += {'3', static_cast<char>('0' + fg), ';'};
   if (bgChanged) params += {'4', static_cast<char>('0' + bg), ';'};
   if (!params.empty()) params.pop_back();
+  if (params == "0") params.clear();  // a reset alone: SGR's default parameter
 
   std::string code{kEsc, '['};
   code += params;

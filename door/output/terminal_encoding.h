@@ -15,7 +15,7 @@ inline constexpr std::array<std::uint8_t, 8> kAnsiColourMap{0, 4, 2, 6, 1, 5, 3,
 
 // One SGR sequence that changes a terminal showing attribute `from` to `to`,
 // naming only what changed, or resetting first when intensity or blink must be
-// switched off. Requires from != to.
+// switched off (a reset alone is ESC [ m). Requires from != to.
 std::string AnsiColourCode(std::uint8_t from, std::uint8_t to);
 
 // The AVATAR form: ^V ^B alone when only blink is switched on, else ^V ^A with

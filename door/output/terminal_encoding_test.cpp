@@ -14,7 +14,7 @@ struct ColourCase {
 TEST(TerminalEncodingTest, ColourChangesNameOnlyWhatChanged) {
   const ColourCase cases[] = {
       {0x07, 0x0F, "\x1B[1m", "\x16\x01\x0F"},
-      {0x0F, 0x07, "\x1B[0m", "\x16\x01\x07"},
+      {0x0F, 0x07, "\x1B[m", "\x16\x01\x07"},
       {0x07, 0x1E, "\x1B[1;33;44m", "\x16\x01\x1E"},
       {0x8F, 0x1E, "\x1B[0;1;33;44m", "\x16\x01\x1E"},
       {0x07, 0x8F, "\x1B[1;5m", "\x16\x01\x0F\x16\x02"},

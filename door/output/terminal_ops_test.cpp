@@ -41,7 +41,7 @@ TEST_F(TerminalOpsTest, BothColoursInOneChange) {
   EXPECT_EQ(Sent(), "\x1B[1;33;44m");
   // One reset where foreground and background one after the other send two.
   SetColours(7, 0);
-  EXPECT_EQ(Sent(), "\x1B[0m");
+  EXPECT_EQ(Sent(), "\x1B[m");
   SetColours(0x13, 0x0A);  // 3 blinking, background 2 of its low bits
   EXPECT_EQ(CurrentAttr(), 0xA3);
   SetColours(0xA3 & 0x0F, 2);
