@@ -343,7 +343,7 @@ TEST_F(PickerE2eTest, MessageAreasOfTheCurrentGroupCentred) {
   ExpectRecord({{x::kMsgArea, 4}});
 }
 
-TEST_F(PickerE2eTest, MissingFilesEndTheRunWithTheirTexts) {
+TEST_F(PickerE2eTest, MissingAndDamagedFilesEndTheRun) {
   struct Case {
     const char* missing;
     std::vector<std::string> keys;  // pressed once the list shows
@@ -376,6 +376,27 @@ TEST_F(PickerE2eTest, MissingFilesEndTheRunWithTheirTexts) {
     WriteFile(systemDir + "/" + c.missing, saved);
     fs::remove(screenFile());
   }
+
+  // A damaged FILES.RA opens, but its last record is cut short: a run-time
+  // error, logged, with the caller's record handed back all the same.
+  WriteFile(exitInfoPath, exitInfoBefore);
+  const std::string files = ReadFile(systemDir + "/FILES.RA");
+  WriteFile(systemDir + "/FILES.RA", files.substr(0, files.size() - 1));
+  {
+    PtyCaller line;
+    DoorCommand command = Command({}, "");
+    line.Attach(command);
+    DoorProcess door(command);
+    line.CloseDoorEnd();
+    CallerView caller(line.fd(), false, screenFile());
+    ASSERT_EQ(caller.SettleList("[Page 1 of 1] <H>elp", 1), "");
+    caller.Press(kEnter);
+    const DoorResult result = caller.End(door);
+    EXPECT_EQ(result.exitCode, 100) << result.err;
+    EXPECT_NE(ReadFile(systemDir + "/RA.LOG").find("Runtime error 100 at "), std::string::npos);
+    ExpectRecord({{x::kFileGroup, 1}});
+  }
+  WriteFile(systemDir + "/FILES.RA", files);
 
   // Without a background the lists show on the empty screen, and the log says so.
   fs::remove(fs::path(program).parent_path() / "ZONEPICK.ANS");
