@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,11 +70,32 @@ std::vector<sample_bbs::MessageAreaSpec> TestMessageAreas() {
   };
 }
 
-// A caller's view of one run: his bytes so far and the sysop's screen file.
-class CallerView {
+enum class Line { Pty, Telnet };
+
+// One call: the door started with the caller on a fresh line (a
+// pseudo-terminal as its standard streams, or a telnet socket), the caller's
+// bytes so far and the sysop's screen file.
+class Call {
  public:
-  CallerView(int fd, bool telnet, std::string screenPath)
-      : fd_(fd), telnet_(telnet), screenPath_(std::move(screenPath)) {}
+  Call(DoorCommand command, Line line, std::string screenPath)
+      : telnet_(line == Line::Telnet), screenPath_(std::move(screenPath)) {
+    if (telnet_) {
+      socket_.emplace();
+      command.env["PORTIX_PORT"] = "telnet:0";
+      socket_->Attach(command);
+    } else {
+      pty_.emplace();
+      pty_->Attach(command);
+    }
+    door_.emplace(command);
+    if (telnet_) {
+      socket_->CloseDoorEnd();
+      fd_ = socket_->fd();
+    } else {
+      pty_->CloseDoorEnd();
+      fd_ = pty_->fd();
+    }
+  }
 
   void Press(const std::string& key) { ASSERT_TRUE(Send(fd_, key)); }
 
@@ -124,11 +147,11 @@ class CallerView {
 
   // Reads on until the door closes the line (it waits for its last bytes to
   // be taken before it ends), then waits for its end.
-  DoorResult End(DoorProcess& door) {
+  DoorResult End() {
     const auto deadline = std::chrono::steady_clock::now() + 10s;
     while (ReadFor(fd_, 20, received_) && std::chrono::steady_clock::now() < deadline) {
     }
-    return door.Wait();
+    return door_->Wait();
   }
 
   std::string SettleShowing(const std::string& text) {
@@ -142,9 +165,12 @@ class CallerView {
   }
 
  private:
-  int fd_;
   bool telnet_;
   std::string screenPath_;
+  std::optional<PtyCaller> pty_;
+  std::optional<SocketCaller> socket_;
+  std::optional<DoorProcess> door_;
+  int fd_ = -1;
   std::string received_;
 };
 
@@ -174,7 +200,7 @@ class PickerE2eTest : public ::testing::Test {
     ASSERT_EQ(exitInfoBefore.size(), x::kSize);
   }
 
-  DoorCommand Command(std::vector<std::string> words, const std::string& port) {
+  std::unique_ptr<Call> StartCall(std::vector<std::string> words, Line line) {
     DoorCommand command;
     command.program = program;
     command.args = std::move(words);
@@ -182,8 +208,7 @@ class PickerE2eTest : public ::testing::Test {
     command.env["RA"] = systemDir;
     command.env["PORTIX_VIDEO"] = screenFile();
     command.env["PORTIX_LOCAL"] = "none";
-    if (!port.empty()) command.env["PORTIX_PORT"] = port;
-    return command;
+    return std::make_unique<Call>(command, line, screenFile());
   }
   std::string screenFile() const { return bbs / "screen.bin"; }
 
@@ -218,54 +243,49 @@ class PickerE2eTest : public ::testing::Test {
 
 TEST_F(PickerE2eTest, CallerPagesThroughTheListsOnAPseudoTerminalAndChoosesAnArea) {
   ASSERT_EQ(Before(x::kFileGroup), 1);
-  PtyCaller line;
-  DoorCommand command = Command({}, "");
-  line.Attach(command);
-  DoorProcess door(command);
-  line.CloseDoorEnd();
-  CallerView caller(line.fd(), false, screenFile());
+  auto caller = StartCall({}, Line::Pty);
 
   // The group list over the background: the sysop's group is not listed.
-  EXPECT_EQ(caller.SettleList("[Page 1 of 1] <H>elp", 1), "");
-  EXPECT_EQ(caller.ListRow(1), "General Files                 ");
-  EXPECT_EQ(caller.ListRow(3), std::string(30, ' '));
+  EXPECT_EQ(caller->SettleList("[Page 1 of 1] <H>elp", 1), "");
+  EXPECT_EQ(caller->ListRow(1), "General Files                 ");
+  EXPECT_EQ(caller->ListRow(3), std::string(30, ' '));
   EXPECT_TRUE(ScreenFile(screenFile()).Contains("Make your choice")) << "the background is drawn";
-  caller.Press(kDown);
-  EXPECT_EQ(caller.SettleList("[Page 1 of 1] <H>elp", 2), "");
-  caller.Press(kEnter);
+  caller->Press(kDown);
+  EXPECT_EQ(caller->SettleList("[Page 1 of 1] <H>elp", 2), "");
+  caller->Press(kEnter);
 
   // Group 2's areas: three pages.
-  EXPECT_EQ(caller.SettleList("[Page 1 of 3] <H>elp", 1), "");
-  EXPECT_EQ(caller.ListRow(1), "C and C++ Sources             ");
-  caller.Press(kUp);  // from row 1 to the page's last row
-  EXPECT_EQ(caller.SettleList("[Page 1 of 3] <H>elp", 10), "");
-  caller.Press(kRight);
-  caller.Press(kRight);
-  EXPECT_EQ(caller.SettleList("[Page 3 of 3] <H>elp", 1), "");
-  EXPECT_EQ(caller.ListRow(1), "Source Library 21             ");
-  EXPECT_EQ(caller.ListRow(2), std::string(30, ' '));
-  caller.Press(kRight);  // no fourth page
-  caller.Press(kLeft);
-  EXPECT_EQ(caller.SettleList("[Page 2 of 3] <H>elp", 10), "");
+  EXPECT_EQ(caller->SettleList("[Page 1 of 3] <H>elp", 1), "");
+  EXPECT_EQ(caller->ListRow(1), "C and C++ Sources             ");
+  caller->Press(kUp);  // from row 1 to the page's last row
+  EXPECT_EQ(caller->SettleList("[Page 1 of 3] <H>elp", 10), "");
+  caller->Press(kRight);
+  caller->Press(kRight);
+  EXPECT_EQ(caller->SettleList("[Page 3 of 3] <H>elp", 1), "");
+  EXPECT_EQ(caller->ListRow(1), "Source Library 21             ");
+  EXPECT_EQ(caller->ListRow(2), std::string(30, ' '));
+  caller->Press(kRight);  // no fourth page
+  caller->Press(kLeft);
+  EXPECT_EQ(caller->SettleList("[Page 2 of 3] <H>elp", 10), "");
 
   // The help page and back: the background, the page and the bar as they were.
-  caller.Press("h");
-  EXPECT_EQ(caller.SettleShowing("Press <ANY> key to continue:"), "");
+  caller->Press("h");
+  EXPECT_EQ(caller->SettleShowing("Press <ANY> key to continue:"), "");
   const ScreenFile help(screenFile());
   EXPECT_EQ(help.Row(2), std::string(38, ' ') + "HELP");
   EXPECT_TRUE(help.Contains("- Pr\xA2xima p\xA0gina")) << help.Dump();
-  caller.Press(kDown);  // an extended key, taken whole
-  EXPECT_EQ(caller.SettleList("[Page 2 of 3] <H>elp", 10), "");
+  caller->Press(kDown);  // an extended key, taken whole
+  EXPECT_EQ(caller->SettleList("[Page 2 of 3] <H>elp", 10), "");
   EXPECT_TRUE(ScreenFile(screenFile()).Contains("Make your choice"));
 
   // Back to page 1, the bar to the third area, and choose it.
-  caller.Press(kLeft);
-  EXPECT_EQ(caller.SettleList("[Page 1 of 3] <H>elp", 10), "");
-  for (int i = 0; i < 3; ++i) caller.Press(kDown);
-  EXPECT_EQ(caller.SettleList("[Page 1 of 3] <H>elp", 3), "");
-  caller.Press(kEnter);
+  caller->Press(kLeft);
+  EXPECT_EQ(caller->SettleList("[Page 1 of 3] <H>elp", 10), "");
+  for (int i = 0; i < 3; ++i) caller->Press(kDown);
+  EXPECT_EQ(caller->SettleList("[Page 1 of 3] <H>elp", 3), "");
+  caller->Press(kEnter);
 
-  const DoorResult result = caller.End(door);
+  const DoorResult result = caller->End();
   EXPECT_EQ(result.exitCode, 0) << result.err;
   ExpectRecord({{x::kFileGroup, 2}, {x::kFileArea, 3}});
   EXPECT_EQ(ReadFile(systemDir + "/RA.LOG").find("No background found"), std::string::npos);
@@ -276,38 +296,33 @@ TEST_F(PickerE2eTest, TelnetCallerGoesBackWithEsc) {
   for (Run run : {Run::GroupList, Run::MessageGroupThenBack, Run::AreaListOnly}) {
     SCOPED_TRACE(static_cast<int>(run));
     WriteFile(exitInfoPath, exitInfoBefore);
-    SocketCaller line;
-    DoorCommand command = Command(run == Run::MessageGroupThenBack ? std::vector<std::string>{"MAIL"}
-                                  : run == Run::AreaListOnly       ? std::vector<std::string>{"AREA"}
-                                                                   : std::vector<std::string>{},
-                                  "telnet:0");
-    line.Attach(command);
-    DoorProcess door(command);
-    line.CloseDoorEnd();
-    CallerView caller(line.fd(), true, screenFile());
+    auto caller = StartCall(run == Run::MessageGroupThenBack ? std::vector<std::string>{"MAIL"}
+                            : run == Run::AreaListOnly       ? std::vector<std::string>{"AREA"}
+                                                             : std::vector<std::string>{},
+                            Line::Telnet);
     switch (run) {
       case Run::GroupList:  // Esc in the group list changes nothing
-        EXPECT_EQ(caller.SettleList("[Page 1 of 1] <H>elp", 1, "General Files"), "");
-        caller.Press(kEsc);
+        EXPECT_EQ(caller->SettleList("[Page 1 of 1] <H>elp", 1, "General Files"), "");
+        caller->Press(kEsc);
         break;
       case Run::MessageGroupThenBack:  // the group stays chosen
-        EXPECT_EQ(caller.SettleList("[Page 1 of 1] <H>elp", 1, "Local Areas"), "");
-        caller.Press(kDown);
-        EXPECT_EQ(caller.SettleList("[Page 1 of 1] <H>elp", 2, "Local Areas"), "");
-        caller.Press(kEnter);
-        EXPECT_EQ(caller.SettleList("[Page 1 of 1] <H>elp", 1, "Netmail"), "");
-        EXPECT_EQ(caller.ListRow(3), "Ham Radio Echo                ");
-        caller.Press(kEsc);
-        EXPECT_EQ(caller.SettleList("[Page 1 of 1] <H>elp", 1, "Local Areas"), "");
-        caller.Press(kEsc);
+        EXPECT_EQ(caller->SettleList("[Page 1 of 1] <H>elp", 1, "Local Areas"), "");
+        caller->Press(kDown);
+        EXPECT_EQ(caller->SettleList("[Page 1 of 1] <H>elp", 2, "Local Areas"), "");
+        caller->Press(kEnter);
+        EXPECT_EQ(caller->SettleList("[Page 1 of 1] <H>elp", 1, "Netmail"), "");
+        EXPECT_EQ(caller->ListRow(3), "Ham Radio Echo                ");
+        caller->Press(kEsc);
+        EXPECT_EQ(caller->SettleList("[Page 1 of 1] <H>elp", 1, "Local Areas"), "");
+        caller->Press(kEsc);
         break;
       case Run::AreaListOnly:  // the areas of the caller's group 1; Esc ends the run
-        EXPECT_EQ(caller.SettleList("[Page 1 of 1] <H>elp", 1, "New Uploads"), "");
-        EXPECT_EQ(caller.ListRow(2), "DOS Utilities                 ");
-        caller.Press(kEsc);
+        EXPECT_EQ(caller->SettleList("[Page 1 of 1] <H>elp", 1, "New Uploads"), "");
+        EXPECT_EQ(caller->ListRow(2), "DOS Utilities                 ");
+        caller->Press(kEsc);
         break;
     }
-    const DoorResult result = caller.End(door);
+    const DoorResult result = caller->End();
     EXPECT_EQ(result.exitCode, 0) << result.err;
     if (run == Run::MessageGroupThenBack) {
       ExpectRecord({{x::kMsgGroup, 2}});
@@ -322,23 +337,18 @@ TEST_F(PickerE2eTest, MessageAreasOfTheCurrentGroupCentred) {
   // -mail /area center: message areas of the caller's group 1, no group list,
   // centred rows; the area in every group is listed too.
   ASSERT_EQ(Before(x::kMsgGroup), 1);
-  SocketCaller line;
-  DoorCommand command = Command({"-mail", "/area", "center"}, "telnet:0");
-  line.Attach(command);
-  DoorProcess door(command);
-  line.CloseDoorEnd();
-  CallerView caller(line.fd(), true, screenFile());
-  EXPECT_EQ(caller.SettleList("[Page 1 of 1] <H>elp", 1), "");
+  auto caller = StartCall({"-mail", "/area", "center"}, Line::Telnet);
+  EXPECT_EQ(caller->SettleList("[Page 1 of 1] <H>elp", 1), "");
   // 30 div 2 - 10 div 2 = 10 blanks before "Local Chat", 10 after; 12 and 11
   // around "Netmail".
-  EXPECT_EQ(caller.ListRow(1), std::string(10, ' ') + "Local Chat" + std::string(10, ' '));
-  EXPECT_EQ(caller.ListRow(2), std::string(12, ' ') + "Netmail" + std::string(11, ' '));
-  EXPECT_EQ(caller.ListRow(3), std::string(9, ' ') + "Ask the Sysop" + std::string(8, ' '));
-  caller.Press(kDown);
-  caller.Press(kDown);
-  EXPECT_EQ(caller.SettleList("[Page 1 of 1] <H>elp", 3), "");
-  caller.Press(kEnter);
-  const DoorResult result = caller.End(door);
+  EXPECT_EQ(caller->ListRow(1), std::string(10, ' ') + "Local Chat" + std::string(10, ' '));
+  EXPECT_EQ(caller->ListRow(2), std::string(12, ' ') + "Netmail" + std::string(11, ' '));
+  EXPECT_EQ(caller->ListRow(3), std::string(9, ' ') + "Ask the Sysop" + std::string(8, ' '));
+  caller->Press(kDown);
+  caller->Press(kDown);
+  EXPECT_EQ(caller->SettleList("[Page 1 of 1] <H>elp", 3), "");
+  caller->Press(kEnter);
+  const DoorResult result = caller->End();
   EXPECT_EQ(result.exitCode, 0) << result.err;
   ExpectRecord({{x::kMsgArea, 4}});
 }
@@ -359,18 +369,13 @@ TEST_F(PickerE2eTest, MissingAndDamagedFilesEndTheRun) {
     WriteFile(exitInfoPath, exitInfoBefore);
     const std::string saved = ReadFile(systemDir + "/" + c.missing);
     fs::remove(systemDir + "/" + c.missing);
-    PtyCaller line;
-    DoorCommand command = Command({}, "");
-    line.Attach(command);
-    DoorProcess door(command);
-    line.CloseDoorEnd();
-    CallerView caller(line.fd(), false, screenFile());
+    auto caller = StartCall({}, Line::Pty);
     for (const std::string& key : c.keys) {
-      ASSERT_EQ(caller.SettleList("<H>elp", 1), "");
-      caller.Press(key);
+      ASSERT_EQ(caller->SettleList("<H>elp", 1), "");
+      caller->Press(key);
     }
-    EXPECT_EQ(caller.SettleShowing(c.text), "");
-    const DoorResult result = caller.End(door);
+    EXPECT_EQ(caller->SettleShowing(c.text), "");
+    const DoorResult result = caller->End();
     EXPECT_EQ(result.exitCode, 0) << result.err;
     ExpectRecord(c.changed);
     WriteFile(systemDir + "/" + c.missing, saved);
@@ -383,15 +388,10 @@ TEST_F(PickerE2eTest, MissingAndDamagedFilesEndTheRun) {
   const std::string files = ReadFile(systemDir + "/FILES.RA");
   WriteFile(systemDir + "/FILES.RA", files.substr(0, files.size() - 1));
   {
-    PtyCaller line;
-    DoorCommand command = Command({}, "");
-    line.Attach(command);
-    DoorProcess door(command);
-    line.CloseDoorEnd();
-    CallerView caller(line.fd(), false, screenFile());
-    ASSERT_EQ(caller.SettleList("[Page 1 of 1] <H>elp", 1), "");
-    caller.Press(kEnter);
-    const DoorResult result = caller.End(door);
+    auto caller = StartCall({}, Line::Pty);
+    ASSERT_EQ(caller->SettleList("[Page 1 of 1] <H>elp", 1), "");
+    caller->Press(kEnter);
+    const DoorResult result = caller->End();
     EXPECT_EQ(result.exitCode, 100) << result.err;
     EXPECT_NE(ReadFile(systemDir + "/RA.LOG").find("Runtime error 100 at "), std::string::npos);
     ExpectRecord({{x::kFileGroup, 1}});
@@ -401,15 +401,10 @@ TEST_F(PickerE2eTest, MissingAndDamagedFilesEndTheRun) {
   // Without a background the lists show on the empty screen, and the log says so.
   fs::remove(fs::path(program).parent_path() / "ZONEPICK.ANS");
   WriteFile(exitInfoPath, exitInfoBefore);
-  PtyCaller line;
-  DoorCommand command = Command({}, "");
-  line.Attach(command);
-  DoorProcess door(command);
-  line.CloseDoorEnd();
-  CallerView caller(line.fd(), false, screenFile());
-  EXPECT_EQ(caller.SettleList("[Page 1 of 1] <H>elp", 1), "");
-  caller.Press(kEsc);
-  EXPECT_EQ(caller.End(door).exitCode, 0);
+  auto caller = StartCall({}, Line::Pty);
+  EXPECT_EQ(caller->SettleList("[Page 1 of 1] <H>elp", 1), "");
+  caller->Press(kEsc);
+  EXPECT_EQ(caller->End().exitCode, 0);
   EXPECT_NE(ReadFile(systemDir + "/RA.LOG").find("ZPICK: No background found....\r\n"), std::string::npos);
 }
 
