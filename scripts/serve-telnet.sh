@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Serves the sample BBS to telnet callers: ./scripts/serve-telnet.sh [PORT] [WORD...]
 #
-# Listens on TCP port PORT (default 2323) with socat, one caller at a time.
+# Listens on TCP port PORT (default 2323) of $ZONEPICK_BIND (default 127.0.0.1,
+# this machine only; 0.0.0.0 lets other machines call) with socat, one caller
+# at a time.
 # Each caller gets a fresh sample BBS in $ZONEPICK_SAMPLE_DIR (default
 # /tmp/zonepick-telnet): a remote session at 38400 bps with an ANSI terminal,
 # the picker on the connection speaking telnet (PORTIX_PORT=telnet:0). WORDs go
@@ -16,6 +18,7 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$top/build}
 export BUILD_DIR=$build
 export ZONEPICK_SAMPLE_DIR=${ZONEPICK_SAMPLE_DIR:-/tmp/zonepick-telnet}
+bind=${ZONEPICK_BIND:-127.0.0.1}
 
 # One call, run by socat with the connection as standard input and output:
 # nothing but the door may write there.
@@ -56,6 +59,6 @@ fi
 # keeps socat's address syntax clear of the checkout's path.
 cd "$top/scripts"
 while true; do
-  echo "Waiting for a telnet caller on port $port (telnet localhost $port); Ctrl-C stops." >&2
-  socat TCP-LISTEN:"$port",reuseaddr EXEC:"./serve-telnet.sh --answer $*",nofork || exit 1
+  echo "Waiting for a telnet caller on $bind port $port (telnet localhost $port); Ctrl-C stops." >&2
+  socat TCP-LISTEN:"$port",bind="$bind",reuseaddr EXEC:"./serve-telnet.sh --answer $*",nofork || exit 1
 done
