@@ -42,6 +42,8 @@ class SelectionScreen {
     barRow_ = previousBarRow_ = 1;
     DrawPage();
     DrawPageIndicator();
+    // The bar is drawn when it moved or its page was drawn: a key that
+    // changes nothing sends nothing.
     bool barShown = false;
     for (;;) {
       portix::DelayWithKeys(10);
