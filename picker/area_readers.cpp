@@ -1,6 +1,9 @@
 #include "picker/area_readers.h"
 
+#include <algorithm>
 #include <optional>
+#include <span>
+#include <vector>
 
 #include "door/session/door_session.h"
 #include "door/text/paths.h"
@@ -10,8 +13,12 @@ namespace zonepick {
 
 namespace {
 
-// The common loop: records 0 .. limit - 1 of the file, one at a time in file
-// order, each listed with its number when it qualifies.
+// Records taken from the file with one read.
+constexpr std::size_t kRecordsPerRead = 64;
+
+// The common loop: records 0 .. limit - 1 of the file in file order, each
+// listed with its number when it qualifies. The records are read in blocks,
+// into one buffer per file.
 template <typename Record, typename Qualifies>
 bool ReadList(AreaTable& table, const ListReader& reader, std::string_view fileName, std::size_t limit,
               Qualifies qualifies) {
@@ -22,13 +29,20 @@ bool ReadList(AreaTable& table, const ListReader& reader, std::string_view fileN
                               platform::FileAccess::Read, platform::FileSharing::Compatibility);
   if (!file) return false;
   const std::uint64_t size = file->Size();
+  const std::size_t records =
+      static_cast<std::size_t>(std::min<std::uint64_t>(limit, (size + Record::kSize - 1) / Record::kSize));
+  std::vector<std::uint8_t> block(kRecordsPerRead * Record::kSize);
   Record record;
   std::size_t row = 1;
-  for (std::size_t i = 0; i < limit && i * Record::kSize < size && row <= kAreaTableRows; ++i) {
+  for (std::size_t first = 0; first < records && row <= kAreaTableRows; first += kRecordsPerRead) {
+    const std::size_t count = std::min(kRecordsPerRead, records - first);
     // A record cut short by the end of the file is a read error.
-    file->ReadExact(record.Bytes());
-    if (record.name().empty() || !qualifies(record)) continue;
-    table.Set(row++, record.name().substr(0, reader.columnWidth), static_cast<std::uint16_t>(i + 1));
+    file->ReadExact(std::span<std::uint8_t>(block.data(), count * Record::kSize));
+    for (std::size_t k = 0; k < count && row <= kAreaTableRows; ++k) {
+      std::copy_n(block.data() + k * Record::kSize, Record::kSize, record.Bytes().begin());
+      if (record.name().empty() || !qualifies(record)) continue;
+      table.Set(row++, record.name().substr(0, reader.columnWidth), static_cast<std::uint16_t>(first + k + 1));
+    }
   }
   file->Close();
   return true;
