@@ -17,9 +17,9 @@ std::unique_ptr<AreaTable> AreaTable::Allocate() {
 
 void AreaTable::Clear() { std::memset(bytes_.get(), 0, kAreaTableBytes); }
 
-std::string AreaTable::Name(std::size_t row) const {
+std::string_view AreaTable::Name(std::size_t row) const {
   const std::uint8_t* entry = Row(row);
-  return std::string(reinterpret_cast<const char*>(entry + 1), std::min<std::size_t>(entry[0], 40));
+  return std::string_view(reinterpret_cast<const char*>(entry + 1), std::min<std::size_t>(entry[0], 40));
 }
 
 std::uint16_t AreaTable::Number(std::size_t row) const {

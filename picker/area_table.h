@@ -21,7 +21,8 @@ class AreaTable {
   static std::unique_ptr<AreaTable> Allocate();
 
   void Clear();
-  std::string Name(std::size_t row) const;           // row 1..1000
+  // Row 1..1000. The name lies in the table's block: valid until the row changes.
+  std::string_view Name(std::size_t row) const;
   std::uint16_t Number(std::size_t row) const;
   void Set(std::size_t row, std::string_view name, std::uint16_t number);
 

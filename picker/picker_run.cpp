@@ -5,13 +5,18 @@
 
 #include "door/input/delay.h"
 #include "door/input/status_line.h"
-#include "door/output/ending_text.h"
-#include "door/session/door_session.h"
 #include "door/kit/door_startup.h"
+#include "door/output/ending_text.h"
+#include "door/output/terminal_ops.h"
+#include "door/session/door_session.h"
+#include "picker/area_readers.h"
 #include "picker/area_table.h"
+#include "picker/background.h"
 #include "picker/command_line.h"
 #include "picker/picker_config.h"
+#include "picker/selection_screen.h"
 #include "platform/halt.h"
+#include "platform/local_console.h"
 
 namespace zonepick {
 
@@ -23,12 +28,14 @@ constexpr int kUpArrow = 72;
 constexpr int kDownArrow = 80;
 constexpr int kCtrlPgUp = 132;
 constexpr int kCtrlPgDn = 118;
+constexpr int kNoStatusBar = 10;
 
-// All 25 rows are the picker's: the status line goes and F1..F10 cannot
-// bring it back.
-void TakeOverLocalKeys() {
+// All 25 rows and the arrow keys are the picker's.
+void TakeOverScreenAndKeys() {
   portix::DoorSession& s = portix::Session();
-  portix::ShowStatusPage(10);
+  // The bar is gone while the picker runs, not for the BBS after it.
+  s.statusPageToReturn = s.exitInfo.statusPage();
+  portix::ShowStatusPage(kNoStatusBar);
   s.statusKeysLocked = true;
   s.hotKeyTable[kCtrlPgUp] = s.hotKeyTable[kUpArrow];
   s.hotKeyTable[kCtrlPgDn] = s.hotKeyTable[kDownArrow];
@@ -36,9 +43,74 @@ void TakeOverLocalKeys() {
   s.hotKeyTable[kDownArrow] = nullptr;
 }
 
+// The current group and area of the list kind in the caller's record.
+struct CallerChoice {
+  ListKind kind;
+  std::uint16_t group() const {
+    const portix::ExitInfo& e = portix::Session().exitInfo;
+    return kind == ListKind::Messages ? e.msgGroup() : e.fileGroup();
+  }
+  void setGroup(std::uint16_t n) const {
+    portix::ExitInfo& e = portix::Session().exitInfo;
+    kind == ListKind::Messages ? e.setMsgGroup(n) : e.setFileGroup(n);
+  }
+  void setArea(std::uint16_t n) const {
+    portix::ExitInfo& e = portix::Session().exitInfo;
+    kind == ListKind::Messages ? e.setMsgArea(n) : e.setFileArea(n);
+  }
+};
+
+bool ReadAreas(AreaTable& table, const ListReader& reader, ListKind kind, std::uint16_t groupFilter) {
+  return kind == ListKind::Messages ? ReadMessageAreas(table, reader, groupFilter)
+                                    : ReadFileAreas(table, reader, groupFilter);
+}
+
+// The group list (unless skipped), then the area list of the chosen group;
+// Esc in the area list goes back to the group list. Every choice goes into
+// the caller's record at once. Returns when an area was chosen; ends the
+// program when the caller leaves.
+void Choose(std::unique_ptr<AreaTable>& table, const PickerConfig& config, const PickerOptions& options) {
+  const CallerChoice choice{options.listKind};
+  const ListReader reader = ReaderForCaller(config.columnWidth());
+  std::uint16_t groupFilter = choice.group();
+  for (;;) {
+    if (!options.skipGroups) {
+      table->Clear();
+      if (!ReadGroups(*table, reader, options.listKind)) {
+        table.reset();
+        ExitWithText(kGroupsText);
+      }
+      const Selection group = SelectFromList(*table, config, options.centred);
+      if (group.escaped) {
+        table.reset();
+        platform::Halt(0);
+      }
+      choice.setGroup(group.number);
+      groupFilter = group.number;
+    }
+    table->Clear();
+    if (!ReadAreas(*table, reader, options.listKind, groupFilter)) {
+      table.reset();
+      ExitWithText(kAreaText);
+    }
+    const Selection area = SelectFromList(*table, config, options.centred);
+    if (!area.escaped) {
+      choice.setArea(area.number);
+      return;
+    }
+    if (options.skipGroups) {
+      table.reset();
+      platform::Halt(0);
+    }
+  }
+}
+
 }  // namespace
 
 void ExitWithText(std::string_view text) {
+  // After the background the cursor stands where the screen ended: the text
+  // starts a line of its own.
+  if (platform::LocalCursor().column != 1) std::cout << "\r\n";
   portix::ShowEndingText(std::string(text) + portix::Session().raConfig.bbsName());
   portix::DelayWithKeys(1000);
   platform::Halt(0);
@@ -46,10 +118,9 @@ void ExitWithText(std::string_view text) {
 
 void RunPicker(std::span<const std::string_view> words) {
   portix::DoorStartup();
-  TakeOverLocalKeys();
+  TakeOverScreenAndKeys();
 
   const PickerOptions options = ParseCommandLine(words);
-  (void)options;
 
   auto config = ReadPickerConfig(portix::Session().homeDir + "ZONEPICK.CFG");
   // A configuration outside the screen is treated as unreadable: its list
@@ -59,6 +130,10 @@ void RunPicker(std::span<const std::string_view> words) {
   std::unique_ptr<AreaTable> table = AreaTable::Allocate();
   if (!table) ExitWithText(kMemoryText);
 
+  ShowBackground();
+  Choose(table, *config, options);
+
+  portix::ClearScreen();
   table.reset();
   platform::Halt(0);
 }

@@ -1,5 +1,7 @@
 #include "platform/local_console.h"
 
+#include <utility>
+
 namespace platform {
 namespace {
 
@@ -7,6 +9,7 @@ struct ConsoleState {
   ConsoleWindow window;
   CursorPosition cursor;
   std::uint8_t attr = 7;
+  bool wrapped = false;  // see TakeLocalWrap
 };
 
 ConsoleState console;
@@ -53,6 +56,7 @@ void SetLocalTextAttr(std::uint8_t attr) { console.attr = attr; }
 void LocalWrite(std::uint8_t ch) {
   CursorPosition& cursor = console.cursor;
   const ConsoleWindow& w = console.window;
+  console.wrapped = false;
   switch (ch) {
     case 7:
       if (beepHandler != nullptr) beepHandler();
@@ -71,6 +75,7 @@ void LocalWrite(std::uint8_t ch) {
       if (cursor.column < w.right) {
         ++cursor.column;
       } else {
+        console.wrapped = cursor.row < w.bottom;
         cursor.column = w.left;
         LineFeed();
       }
@@ -82,8 +87,11 @@ void LocalWriteText(std::string_view text) {
 }
 
 void LocalGoto(int column, int row) {
+  console.wrapped = false;
   if (InWindow(column, row)) console.cursor = CursorPosition{column, row};
 }
+
+bool TakeLocalWrap() { return std::exchange(console.wrapped, false); }
 
 CursorPosition LocalCursor() { return console.cursor; }
 
@@ -91,6 +99,7 @@ void LocalClearWindow() {
   const ConsoleWindow& w = console.window;
   for (int row = w.top; row <= w.bottom; ++row) BlankRow(row, w.left, w.right);
   console.cursor = CursorPosition{w.left, w.top};
+  console.wrapped = false;
 }
 
 void LocalClearEol() { BlankRow(console.cursor.row, console.cursor.column, console.window.right); }
@@ -107,6 +116,7 @@ void LocalSetWindow(int left, int top, int right, int bottom) {
   if (left < 1 || top < 1 || right > kScreenColumns || bottom > kScreenRows || left > right || top > bottom) return;
   console.window = ConsoleWindow{left, top, right, bottom};
   console.cursor = CursorPosition{left, top};
+  console.wrapped = false;
 }
 
 ConsoleWindow LocalWindow() { return console.window; }

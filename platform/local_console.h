@@ -39,6 +39,10 @@ void LocalWriteText(std::string_view text);
 // Moves the cursor; a position outside the window is ignored.
 void LocalGoto(int column, int row);
 CursorPosition LocalCursor();
+// True once after LocalWrite drew a character in the window's last column and
+// the cursor went down to the next row without scrolling, when nothing has
+// moved the cursor since; the flag is cleared by the call.
+bool TakeLocalWrap();
 // Blanks the window in the current attribute; cursor to its top-left corner.
 void LocalClearWindow();
 // Blanks from the cursor to the window's right edge; the cursor stays.

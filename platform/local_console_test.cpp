@@ -97,6 +97,23 @@ TEST_F(LocalConsoleTest, WriteTable) {
   }
 }
 
+TEST_F(LocalConsoleTest, AWrapToTheNextRowIsReportedOnce) {
+  LocalGoto(79, 3);
+  LocalWriteText("ab");
+  EXPECT_TRUE(TakeLocalWrap());
+  EXPECT_FALSE(TakeLocalWrap());
+  LocalGoto(79, 3);
+  LocalWriteText("abc");  // a character drawn after it
+  EXPECT_FALSE(TakeLocalWrap());
+  LocalGoto(80, 4);
+  LocalWriteText("a");
+  LocalGoto(5, 6);  // the cursor placed since
+  EXPECT_FALSE(TakeLocalWrap());
+  LocalGoto(80, 25);
+  LocalWriteText("a");  // the window scrolled
+  EXPECT_FALSE(TakeLocalWrap());
+}
+
 TEST_F(LocalConsoleTest, NewTextAndBlankLinesTakeTheCurrentAttribute) {
   SetLocalTextAttr(0x1E);
   LocalGoto(80, 25);

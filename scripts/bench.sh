@@ -12,11 +12,17 @@
 # goals below 5 ms and at most two wakes a second), the caller hanging up
 # while it waits (goal: the door has ended within a second), and the time
 # from a caller's key arriving to GetKey returning it (goal: within 2 ms).
+#
+# picker_bench: on a BBS with 999 file areas and 1399 message areas, the wall
+# time from starting zonepick to the caller having the first list (goal: below
+# 3 ms), and the bytes a caller gets for one bar move (goal: the two rows and
+# the shortest colour and cursor codes).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$top/build}
 "$top/scripts/setup.sh"
 [ -f "$build/build.ninja" ] || cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-ninja -C "$build" output_bench session_watch_bench >/dev/null
+ninja -C "$build" output_bench session_watch_bench picker_bench >/dev/null
 "$build/bench/output_bench"
 "$build/bench/session_watch_bench"
+"$build/bench/picker_bench"

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -145,6 +146,35 @@ std::string ScreenFile::Dump() const {
   std::string all;
   for (int row = 1; row <= 25; ++row) all += Row(row) + "\n";
   return all;
+}
+
+bool WaitForScreen(const std::string& screenPath, const std::string& text, std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (!ScreenFile(screenPath).Contains(text)) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
+KeysFifo::KeysFifo(std::string path) : path_(std::move(path)) {
+  if (mkfifo(path_.c_str(), 0600) != 0) throw std::runtime_error("mkfifo " + path_);
+}
+
+KeysFifo::~KeysFifo() {
+  if (fd_ >= 0) close(fd_);
+}
+
+bool KeysFifo::Type(const std::string& bytes) {
+  // A FIFO takes a writer only once its reader has opened it.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (fd_ < 0) {
+    fd_ = open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd_ >= 0) break;
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return write(fd_, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
 }
 
 std::string ReadUntil(int fd, const std::string& wanted) {

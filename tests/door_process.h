@@ -73,6 +73,26 @@ class ScreenFile {
   std::string bytes_;
 };
 
+// Waits until the screen of a PORTIX_VIDEO file shows text, at most timeout.
+bool WaitForScreen(const std::string& screenPath, const std::string& text,
+                   std::chrono::milliseconds timeout = std::chrono::seconds(10));
+
+// The sysop's keyboard of a headless door: a FIFO named by PORTIX_KEYS, whose
+// bytes the door reads as the keys of the sysop's terminal.
+class KeysFifo {
+ public:
+  explicit KeysFifo(std::string path);  // creates the FIFO
+  ~KeysFifo();
+  void Attach(DoorCommand& command) const { command.env["PORTIX_KEYS"] = path_; }
+  // Types the bytes; the first call waits (up to 10 s) for the door to open
+  // the FIFO. False when it never did.
+  bool Type(const std::string& bytes);
+
+ private:
+  std::string path_;
+  int fd_ = -1;
+};
+
 // Reads fd until wanted has arrived, the line closes or 10 s pass; returns
 // everything read.
 std::string ReadUntil(int fd, const std::string& wanted);

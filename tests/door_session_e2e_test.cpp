@@ -72,6 +72,17 @@ class DoorSessionTest : public ::testing::Test {
   }
   std::string screenFile() const { return bbs / "screen.bin"; }
 
+  // Runs the door until its first list shows, then the sysop leaves it with Esc.
+  DoorResult RunAndLeaveTheList(DoorCommand command) {
+    fs::remove(bbs / "keys");
+    KeysFifo keys(bbs / "keys");
+    keys.Attach(command);
+    DoorProcess door(command);
+    EXPECT_TRUE(WaitForScreen(screenFile(), "<H>elp")) << ScreenFile(screenFile()).Dump();
+    EXPECT_TRUE(keys.Type("\x1B"));
+    return door.Wait();
+  }
+
   TempDir bbs;
 };
 
@@ -93,7 +104,7 @@ TEST_F(DoorSessionTest, ConfigFoundUnderAnyLetterCaseThroughRa) {
     WriteConfig(sample_bbs::kConfigVersion, name);
     WriteExitInfo();
     WriteGoodPickerConfig();
-    DoorResult result = RunDoor(Command(node()));
+    DoorResult result = RunAndLeaveTheList(Command(node()));
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.err.find("No BBS system detected"), std::string::npos) << result.err;
   }
@@ -113,7 +124,8 @@ TEST_F(DoorSessionTest, ExitInfoComesBackByteForByte) {
   for (std::size_t size : {std::size_t{2363}, std::size_t{2400}}) {
     SCOPED_TRACE(size);
     const std::string before = WriteExitInfo(size, /*timeLimit=*/0);
-    DoorResult result = RunDoor(Command(node()));
+    // Esc in the group list: the picker changes nothing.
+    DoorResult result = RunAndLeaveTheList(Command(node()));
     ASSERT_EQ(result.exitCode, 0) << result.err;
     const std::string after = ReadFile(ra() + "EXITINFO.BBS");
     ASSERT_EQ(after.size(), size);
@@ -121,10 +133,6 @@ TEST_F(DoorSessionTest, ExitInfoComesBackByteForByte) {
       if (i >= portix::exit_info::kWriteTime && i < portix::exit_info::kWriteTime + 6) continue;
       if (i == portix::exit_info::kTimeLimit) {
         EXPECT_EQ(after[i], 1) << "a time limit of 0 goes back as 1";
-        continue;
-      }
-      if (i == portix::exit_info::kStatusPage) {
-        EXPECT_EQ(after[i], 10) << "the picker switched the status line off";
         continue;
       }
       ASSERT_EQ(after[i], before[i]) << "byte " << i;
@@ -162,18 +170,19 @@ TEST_F(DoorSessionTest, UnreadablePickerConfigShowsTheTextAndTheBbsName) {
     WriteExitInfo();
     WritePickerConfigBytes(c.bytes);
     auto start = std::chrono::steady_clock::now();
-    DoorResult result = RunDoor(Command(node()));
+    DoorResult result = c.accepted ? RunAndLeaveTheList(Command(node())) : RunDoor(Command(node()));
     auto took = std::chrono::steady_clock::now() - start;
     EXPECT_EQ(result.exitCode, 0) << result.err;
     ScreenFile screen(screenFile());
     EXPECT_EQ(screen.Contains("Could not read config file, returning to "), !c.accepted) << screen.Dump();
-    EXPECT_EQ(screen.Contains("The Harbour Light BBS"), !c.accepted) << screen.Dump();
     // Standard error gets the visible text, without its colour codes.
     EXPECT_EQ(result.err.find("\u25A0 Could not read config file, returning to The Harbour Light BBS\n") !=
                   std::string::npos,
               !c.accepted)
         << result.err;
-    if (!c.accepted) {
+    if (c.accepted) {
+      EXPECT_TRUE(screen.Contains("<H>elp")) << screen.Dump();
+    } else {
       EXPECT_GE(took, std::chrono::milliseconds(900)) << "the text stays a second";
     }
     // The caller's record goes back in every case.

@@ -2,23 +2,18 @@
 // sample BBS, its caller on a pseudo-terminal or a telnet socket, the sysop's
 // screen read from PORTIX_VIDEO.
 
-#include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
-#include <sys/socket.h>
 #include <unistd.h>
-#include <vterm.h>
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <chrono>
 #include <filesystem>
 #include <string>
 
-#include "door/output/terminal_encoding.h"
 #include "door/session/exit_info.h"
+#include "tests/caller_lines.h"
 #include "tests/door_process.h"
+#include "tests/emulated_screen.h"
 #include "tools/sample_bbs/sample_bbs.h"
 
 namespace e2e {
@@ -76,69 +71,13 @@ class OutputE2eTest : public ::testing::Test {
   std::string exitInfoBefore;
 };
 
-// A caller on a pseudo-terminal, the door on its standard streams.
-class PtyCaller {
- public:
-  PtyCaller() {
-    if (openpty(&master_, &slave_, nullptr, nullptr, nullptr) != 0) throw std::runtime_error("openpty");
-    fcntl(master_, F_SETFD, FD_CLOEXEC);
-    fcntl(slave_, F_SETFD, FD_CLOEXEC);
-  }
-  ~PtyCaller() {
-    CloseSlave();
-    if (master_ >= 0) close(master_);
-  }
-  void Attach(DoorCommand& command) {
-    command.stdinFd = slave_;
-    command.stdoutFd = slave_;
-  }
-  void CloseSlave() {
-    if (slave_ >= 0) close(slave_);
-    slave_ = -1;
-  }
-  void HangUp() {
-    close(master_);
-    master_ = -1;
-  }
-  int fd() const { return master_; }
-
- private:
-  int master_ = -1;
-  int slave_ = -1;
-};
-
-// A telnet client on a socket pair, the door's end inherited as fd 0.
-class SocketCaller {
- public:
-  SocketCaller() {
-    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds_) != 0) throw std::runtime_error("socketpair");
-  }
-  ~SocketCaller() {
-    CloseDoorEnd();
-    if (fds_[1] >= 0) close(fds_[1]);
-  }
-  void Attach(DoorCommand& command) { command.stdinFd = fds_[0]; }
-  void CloseDoorEnd() {
-    if (fds_[0] >= 0) close(fds_[0]);
-    fds_[0] = -1;
-  }
-  void HangUp() {
-    close(fds_[1]);
-    fds_[1] = -1;
-  }
-  int fd() const { return fds_[1]; }
-
- private:
-  int fds_[2] = {-1, -1};
-};
-
 TEST_F(OutputE2eTest, PseudoTerminalCallerGetsTheInterpretedFileAndEndsItWithAKey) {
   PtyCaller caller;
   DoorCommand command = Command("`a14:Hello`a7: there\r\n`x10:x\r\n.", "");
   caller.Attach(command);
   DoorProcess door(command);
-  caller.CloseSlave();
-  const std::string expected = "\x1B[1;33mHello\x1B[0m there\r\n\x1B[9Cx\r\n.";
+  caller.CloseDoorEnd();
+  const std::string expected = "\x1B[1;33mHello\x1B[m there\r\n\x1B[9Cx\r\n.";
   const std::string received = ReadUntil(caller.fd(), expected);
   EXPECT_NE(received.find(expected), std::string::npos) << ::testing::PrintToString(received);
 
@@ -157,7 +96,7 @@ TEST_F(OutputE2eTest, PseudoTerminalHangUpEndsTheDoor) {
   DoorCommand command = Command("waiting for you", "");
   caller.Attach(command);
   DoorProcess door(command);
-  caller.CloseSlave();
+  caller.CloseDoorEnd();
   ReadUntil(caller.fd(), "waiting for you");
   WriteFile(exitInfoPath, "");
   caller.HangUp();
@@ -202,32 +141,6 @@ TEST_F(OutputE2eTest, TelnetCallerAnswersTheNegotiationAndEndsTheWaitWithAKey) {
   EXPECT_EQ(result.exitCode, 0) << result.err;
 }
 
-// The caller's screen as an independent terminal emulator draws it.
-class EmulatedScreen {
- public:
-  EmulatedScreen() : vt_(vterm_new(25, 80)) {
-    vterm_set_utf8(vt_, 0);
-    screen_ = vterm_obtain_screen(vt_);
-    vterm_screen_reset(screen_, 1);
-  }
-  ~EmulatedScreen() { vterm_free(vt_); }
-  void Feed(const std::string& bytes) { vterm_input_write(vt_, bytes.data(), bytes.size()); }
-  VTermScreenCell Cell(int column, int row) const {
-    VTermScreenCell cell{};
-    vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
-    return cell;
-  }
-
- private:
-  VTerm* vt_;
-  VTermScreen* screen_;
-};
-
-int ColourIndex(const VTermColor& colour, int defaultIndex) {
-  if (VTERM_COLOR_IS_DEFAULT_FG(&colour) || VTERM_COLOR_IS_DEFAULT_BG(&colour)) return defaultIndex;
-  return VTERM_COLOR_IS_INDEXED(&colour) ? colour.indexed.idx : -1;
-}
-
 TEST_F(OutputE2eTest, CallersScreenEqualsTheSysopsScreenCellForCell) {
   // Grave-accent codes and ANSI sequences mixed; nothing reaches column 80.
   // (The emulator reads ESC [s as setting margins, so the cursor is not saved.)
@@ -246,7 +159,7 @@ TEST_F(OutputE2eTest, CallersScreenEqualsTheSysopsScreenCellForCell) {
   DoorCommand command = Command(text, "");
   caller.Attach(command);
   DoorProcess door(command);
-  caller.CloseSlave();
+  caller.CloseDoorEnd();
   const std::string received = ReadUntil(caller.fd(), "~END~");
   ASSERT_NE(received.find("~END~"), std::string::npos) << ::testing::PrintToString(received);
   DoorResult result = door.Wait(KeepPressing(caller.fd(), "k"));
@@ -254,24 +167,8 @@ TEST_F(OutputE2eTest, CallersScreenEqualsTheSysopsScreenCellForCell) {
 
   EmulatedScreen emulated;
   emulated.Feed(received);
-  ScreenFile sysop(screenFile());
   // Rows 24 and 25 belong to the sysop's status line.
-  for (int row = 1; row <= 23; ++row) {
-    for (int column = 1; column <= 80; ++column) {
-      SCOPED_TRACE(::testing::Message() << "column " << column << ", row " << row << "\n" << sysop.Dump());
-      const VTermScreenCell cell = emulated.Cell(column, row);
-      const char shown = sysop.Row(row).size() >= static_cast<std::size_t>(column) ? sysop.Row(row)[column - 1] : ' ';
-      const char drawn = cell.chars[0] == 0 ? ' ' : static_cast<char>(cell.chars[0]);
-      ASSERT_EQ(drawn, shown);
-      const std::uint8_t attr = sysop.Attr(column, row);
-      ASSERT_EQ(ColourIndex(cell.bg, 0), portix::kAnsiColourMap[(attr >> 4) & 7]);
-      if (shown != ' ') {
-        ASSERT_EQ(ColourIndex(cell.fg, 7), portix::kAnsiColourMap[attr & 7]);
-        ASSERT_EQ(cell.attrs.bold != 0, (attr & 0x08) != 0);
-        ASSERT_EQ(cell.attrs.blink != 0, (attr & 0x80) != 0);
-      }
-    }
-  }
+  EXPECT_EQ(ScreenDifference(emulated, ScreenFile(screenFile()), 23), "");
 }
 
 }  // namespace

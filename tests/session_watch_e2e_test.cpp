@@ -2,12 +2,6 @@
 // for one key, with the caller on a pseudo-terminal or a socket and the
 // sysop's keys through a PORTIX_KEYS FIFO.
 
-#include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -18,6 +12,7 @@
 #include <thread>
 
 #include "door/session/exit_info.h"
+#include "tests/caller_lines.h"
 #include "tests/door_process.h"
 #include "tools/sample_bbs/sample_bbs.h"
 
@@ -76,18 +71,14 @@ class SessionWatchE2eTest : public ::testing::Test {
 
 TEST_F(SessionWatchE2eTest, CallerOnATerminalHangsUpWhileTheDoorWaitsForAKey) {
   Write(38400);
-  int master = -1, slave = -1;
-  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
-  fcntl(master, F_SETFD, FD_CLOEXEC);  // the door must hold no end of the caller's side
-  fcntl(slave, F_SETFD, FD_CLOEXEC);
+  PtyCaller caller;
   DoorCommand command = Command("");
-  command.stdinFd = slave;
-  command.stdoutFd = slave;
+  caller.Attach(command);
   DoorProcess door(command);
-  close(slave);
-  ASSERT_NE(ReadUntil(master, "press a key").find("press a key"), std::string::npos);
+  caller.CloseDoorEnd();
+  ASSERT_NE(ReadUntil(caller.fd(), "press a key").find("press a key"), std::string::npos);
   ClearExitInfo();
-  close(master);
+  caller.HangUp();
 
   const DoorResult result = door.Wait();
   EXPECT_EQ(result.exitCode, 0) << result.err;
@@ -101,19 +92,17 @@ TEST_F(SessionWatchE2eTest, CallerOnASocketHangsUpWhileTheDoorWaitsForAKey) {
   for (HangUp how : {HangUp::LineClosed, HangUp::Signal}) {
     SCOPED_TRACE(how == HangUp::LineClosed ? "line closed" : "SIGHUP");
     WriteFile(logPath, "");
-    int fds[2];
-    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
+    SocketCaller caller;
     DoorCommand command = Command("fd:0");
-    command.stdinFd = fds[0];
+    caller.Attach(command);
     DoorProcess door(command);
-    close(fds[0]);
-    ASSERT_NE(ReadUntil(fds[1], "press a key").find("press a key"), std::string::npos);
+    caller.CloseDoorEnd();
+    ASSERT_NE(ReadUntil(caller.fd(), "press a key").find("press a key"), std::string::npos);
     ClearExitInfo();
-    if (how == HangUp::LineClosed) close(fds[1]);
+    if (how == HangUp::LineClosed) caller.HangUp();
     if (how == HangUp::Signal) door.Signal(SIGHUP);
 
     const DoorResult result = door.Wait();
-    if (how == HangUp::Signal) close(fds[1]);
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_NE(ReadFile(logPath).find("Carrier lost.\r\n"), std::string::npos) << ReadFile(logPath);
     ExpectExitInfoWrittenBack();
@@ -124,39 +113,34 @@ TEST_F(SessionWatchE2eTest, CallerWhoStopsReadingIsTakenForGone) {
   // The caller stays connected but takes no byte of a long file: after
   // PORTIX_STALL_SECONDS without progress the line counts as lost.
   Write(38400);
-  enum class Line { Socket, Terminal };
-  for (Line kind : {Line::Socket, Line::Terminal}) {
-    SCOPED_TRACE(kind == Line::Socket ? "socket" : "terminal");
+  auto stalls = [this](auto& caller, const std::string& port) {
     WriteFile(logPath, "");
-    int door = -1, caller = -1;
-    if (kind == Line::Socket) {
-      int fds[2];
-      ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
-      door = fds[0];
-      caller = fds[1];
-    } else {
-      ASSERT_EQ(openpty(&caller, &door, nullptr, nullptr, nullptr), 0);
-      fcntl(caller, F_SETFD, FD_CLOEXEC);
-      fcntl(door, F_SETFD, FD_CLOEXEC);
-    }
-    DoorCommand command = Command(kind == Line::Socket ? "fd:0" : "");
+    DoorCommand command = Command(port);
     WriteFile(bbs / "show.txt", std::string(4 << 20, 'x') + "press a key");
     command.env["PORTIX_STALL_SECONDS"] = "1";
-    command.stdinFd = door;
-    if (kind == Line::Terminal) command.stdoutFd = door;
+    caller.Attach(command);
     const auto start = std::chrono::steady_clock::now();
     DoorProcess process(command);
-    close(door);
+    caller.CloseDoorEnd();
     // The caller takes the start of the file, then nothing more.
-    ASSERT_NE(ReadUntil(caller, "xxxx").find("xxxx"), std::string::npos);
+    ASSERT_NE(ReadUntil(caller.fd(), "xxxx").find("xxxx"), std::string::npos);
     ClearExitInfo();
 
     const DoorResult result = process.Wait(30s);
     EXPECT_GE(std::chrono::steady_clock::now() - start, 1s);
-    close(caller);
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_NE(ReadFile(logPath).find("Carrier lost.\r\n"), std::string::npos) << ReadFile(logPath);
     ExpectExitInfoWrittenBack();
+  };
+  {
+    SCOPED_TRACE("socket");
+    SocketCaller caller;
+    stalls(caller, "fd:0");
+  }
+  {
+    SCOPED_TRACE("terminal");
+    PtyCaller caller;
+    stalls(caller, "");
   }
 }
 
@@ -165,57 +149,43 @@ TEST_F(SessionWatchE2eTest, CallerOnStandardStreamsNeverGetsTheSysopsScreen) {
   // texts on the sysop's screen before the caller's line is open.
   Write(38400, /*language=*/5);
   fs::remove(bbs / "ra/MODEM.RA");
-  int master = -1, slave = -1;
-  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
-  fcntl(master, F_SETFD, FD_CLOEXEC);
-  fcntl(slave, F_SETFD, FD_CLOEXEC);
+  PtyCaller caller;
   DoorCommand command = Command("");
   command.env.erase("PORTIX_LOCAL");  // the default choice: standard streams unless they are the caller's
-  command.stdinFd = slave;
-  command.stdoutFd = slave;
+  caller.Attach(command);
   DoorProcess door(command);
-  close(slave);
-  const std::string received = ReadUntil(master, "press a key");
+  caller.CloseDoorEnd();
+  const std::string received = ReadUntil(caller.fd(), "press a key");
   ASSERT_NE(received.find("press a key"), std::string::npos);
   EXPECT_EQ(received.find("Error opening MODEM.RA"), std::string::npos) << received;
   EXPECT_EQ(received.find("Unable to use requested .RAL file"), std::string::npos) << received;
   EXPECT_EQ(received.find("\x1b[?7l"), std::string::npos) << "the sysop's renderer wrote to the caller";
-  const DoorResult result = door.Wait(KeepPressing(master, "k"));
-  close(master);
+  const DoorResult result = door.Wait(KeepPressing(caller.fd(), "k"));
   EXPECT_EQ(result.exitCode, 0) << result.err;
 }
 
 TEST_F(SessionWatchE2eTest, StartUpPausesBeforeTheCallersLineIsOpenDoNotEndTheDoor) {
   Write(38400, /*language=*/5);  // no such language: a warning and a pause at start-up
-  int fds[2];
-  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
+  SocketCaller caller;
   DoorCommand command = Command("fd:0");
-  command.stdinFd = fds[0];
+  caller.Attach(command);
   DoorProcess door(command);
-  close(fds[0]);
-  EXPECT_NE(ReadUntil(fds[1], "press a key").find("press a key"), std::string::npos);
-  const DoorResult result = door.Wait(KeepPressing(fds[1], "k"));
-  close(fds[1]);
+  caller.CloseDoorEnd();
+  EXPECT_NE(ReadUntil(caller.fd(), "press a key").find("press a key"), std::string::npos);
+  const DoorResult result = door.Wait(KeepPressing(caller.fd(), "k"));
   EXPECT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(ReadFile(logPath).find("Carrier lost."), std::string::npos) << ReadFile(logPath);
 }
 
 TEST_F(SessionWatchE2eTest, SysopsKeyThroughTheFifoEndsTheWait) {
   Write(0);  // the sysop is the caller
-  const std::string fifo = bbs / "keys";
-  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  KeysFifo keys(bbs / "keys");
   DoorCommand command = Command("");
-  command.env["PORTIX_KEYS"] = fifo;
+  keys.Attach(command);
   DoorProcess door(command);
-  // The FIFO takes a writer once the door has opened it for reading.
-  int keys = -1;
-  for (int tries = 0; keys < 0 && tries < 1000; ++tries) {
-    keys = open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-    if (keys < 0) std::this_thread::sleep_for(10ms);
-  }
-  ASSERT_GE(keys, 0);
-  const DoorResult result = door.Wait(KeepPressing(keys, "q"));
-  close(keys);
+  ASSERT_TRUE(keys.Type("q"));
+  // A key typed while the door finishes showing its file is dropped.
+  const DoorResult result = door.Wait([&keys] { keys.Type("q"); });
   EXPECT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(ReadFile(logPath).find("Carrier lost."), std::string::npos);
   ScreenFile screen(bbs / "screen.bin");

@@ -170,7 +170,7 @@ void DoorExitHandler() {
   DoorSession& s = Session();
   if (s.started) {
     // The bar goes, but the BBS gets back the page the sysop had.
-    const std::uint8_t page = s.exitInfo.statusPage();
+    const std::uint8_t page = s.statusPageToReturn != 0 ? s.statusPageToReturn : s.exitInfo.statusPage();
     if (Hooks().showStatusPage != nullptr) Hooks().showStatusPage(10);
     s.exitInfo.setStatusPage(page);
     if (auto address = platform::ErrorAddr(); address && platform::ExitCode() > 0) {

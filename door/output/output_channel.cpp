@@ -11,6 +11,7 @@
 #include "door/output/output_codes.h"
 #include "door/output/output_hooks.h"
 #include "door/output/terminal_ops.h"
+#include "door/session/door_session.h"
 #include "platform/local_console.h"
 #include "platform/local_terminal.h"
 
@@ -112,6 +113,27 @@ namespace {
 // codes, the ANSI escape and the BBS's control codes are all below 32.
 bool MaybeCode(char ch) { return static_cast<std::uint8_t>(ch) < 32 || ch == '`'; }
 
+// A character drawn in the last column sends the local cursor to the next
+// row at once. Many ANSI terminals keep their cursor in that column until the
+// next character comes, so a line end or a relative move that follows would
+// land a row higher there: an explicit position puts both cursors at the
+// start of the next row. (AVATAR terminals wrap as the local screen does.)
+void KeepCallerInStepAfterWrap() {
+  if (!platform::TakeLocalWrap()) return;
+  const DoorSession& s = Session();
+  if (!s.started || !s.ansi || s.avatar) return;
+  const platform::CursorPosition at = platform::LocalCursor();
+  std::string code = "\x1B[" + std::to_string(at.row);
+  if (at.column != 1) code += ";" + std::to_string(at.column);
+  SendText(code + "H");
+}
+
+void SendAndMirror(std::string_view text) {
+  SendText(text);
+  AnsiMirrorText(text);
+  KeepCallerInStepAfterWrap();
+}
+
 // The interpretation of one written character, in full.
 void WriteCharacter(char written, std::string& filtered, std::string& text) {
   filtered.clear();
@@ -119,8 +141,7 @@ void WriteCharacter(char written, std::string& filtered, std::string& text) {
   text.clear();
   for (char ch : filtered) InterpretChar(static_cast<std::uint8_t>(ch), text);
   if (text.empty()) return;
-  SendText(text);
-  AnsiMirrorText(text);
+  SendAndMirror(text);
 }
 
 }  // namespace
@@ -169,9 +190,7 @@ void ChannelWrite(std::string_view pending) {
         stopStep = stopStepDue(false);
         continue;
       }
-      const std::string_view run = pending.substr(at, end - at);
-      SendText(run);
-      AnsiMirrorText(run);
+      SendAndMirror(pending.substr(at, end - at));
       at = end;
     }
     --writeDepth;

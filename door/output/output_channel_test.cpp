@@ -52,6 +52,39 @@ TEST_F(OutputChannelTest, LineEndsPassUnchanged) {
   EXPECT_EQ(Row(5), "T  three");
 }
 
+TEST_F(OutputChannelTest, AnAnsiCallerIsToldTheNextRowAfterAFullRow) {
+  // Many ANSI terminals keep the cursor in column 80 until the next character;
+  // the line end after a full row would leave them a row behind.
+  const std::string row(80, '-');
+  struct Case {
+    testing::Emulation emulation;
+    int startRow;
+    std::string sent;
+  };
+  const Case cases[] = {
+      {testing::Emulation::Ansi, 3, row + "\x1B[4H\r\nx"},
+      {testing::Emulation::Avatar, 3, row + "\r\nx"},  // AVATAR terminals wrap at once
+      {testing::Emulation::Plain, 3, row + "\r\nx"},
+      {testing::Emulation::Ansi, 25, row + "\r\nx"},   // the screen scrolled: no position to give
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.startRow);
+    SetEmulation(c.emulation);
+    Goto(1, c.startRow);
+    Sent();
+    Write(row + "\r\nx");
+    EXPECT_EQ(Sent(), c.sent);
+    if (c.startRow == 3) {
+      EXPECT_EQ(Row(3), row);
+      EXPECT_EQ(Row(5), "x");
+    }
+  }
+  // A full row that goes on writes nothing more.
+  Goto(1, 10);
+  Write(row + "more");
+  EXPECT_EQ(Sent(), row + "more");
+}
+
 TEST_F(OutputChannelTest, StreamOutputOfEveryKindGoesThroughTheChannel) {
   std::cout << "n=" << 42 << ' ' << std::string("`f14:") << 'x';
   std::cout.flush();

@@ -53,14 +53,31 @@ void SendColour() {
   if (Ansi() || Avatar()) SetRemoteAttr(current);
 }
 
-void SetForeground(std::uint8_t colour) {
+namespace {
+
+std::uint8_t WithForeground(std::uint8_t attr, std::uint8_t colour) {
   if (colour & 0xF0) colour = (colour & 0x0F) | 0x80;
-  SetCurrentAttr((CurrentAttr() & 0x70) | colour);
+  return static_cast<std::uint8_t>((attr & 0x70) | colour);
+}
+
+std::uint8_t WithBackground(std::uint8_t attr, std::uint8_t colour) {
+  return static_cast<std::uint8_t>((attr & 0x8F) | ((colour & 0x07) << 4));
+}
+
+}  // namespace
+
+void SetForeground(std::uint8_t colour) {
+  SetCurrentAttr(WithForeground(CurrentAttr(), colour));
   ColourChanged();
 }
 
 void SetBackground(std::uint8_t colour) {
-  SetCurrentAttr((CurrentAttr() & 0x8F) | ((colour & 0x07) << 4));
+  SetCurrentAttr(WithBackground(CurrentAttr(), colour));
+  ColourChanged();
+}
+
+void SetColours(std::uint8_t foreground, std::uint8_t background) {
+  SetCurrentAttr(WithBackground(WithForeground(CurrentAttr(), foreground), background));
   ColourChanged();
 }
 

@@ -23,6 +23,9 @@ void SendColour();
 // Colours 16 and up mean the colour (low four bits) blinking.
 void SetForeground(std::uint8_t colour);
 void SetBackground(std::uint8_t colour);
+// Both at once, with one colour change sent: SetForeground then
+// SetBackground in effect.
+void SetColours(std::uint8_t foreground, std::uint8_t background);
 void SetLowIntensity();
 void SetHighIntensity();
 

@@ -34,9 +34,13 @@ class ByteRecord {
   // A string field of at most max characters (max + 1 bytes). A length byte
   // above max, or one that runs past the record, is cut to what the field holds.
   std::string Text(std::size_t at, std::size_t max) const {
+    return std::string(TextView(at, max));
+  }
+  // The same characters, in place: valid while the record lives.
+  std::string_view TextView(std::size_t at, std::size_t max) const {
     std::size_t length = std::min<std::size_t>(bytes_[at], max);
     length = std::min(length, Size - at - 1);
-    return std::string(reinterpret_cast<const char*>(bytes_.data() + at + 1), length);
+    return std::string_view(reinterpret_cast<const char*>(bytes_.data() + at + 1), length);
   }
 
   void SetU8(std::size_t at, std::uint8_t v) { bytes_[at] = v; }

@@ -90,6 +90,10 @@ struct DoorSession {
   // The keys that stop the display in progress (empty: none; a leading NUL:
   // a stop was asked for). Emptied while a sysop hot key's handler runs.
   std::string stopKeys;
+  // A door that takes the bar's two rows for itself sets the page the caller
+  // had, so that the BBS gets that page back rather than no bar (0: the BBS
+  // gets the page shown when the door ends).
+  std::uint8_t statusPageToReturn = 0;
 };
 
 // The session of this run.

@@ -78,6 +78,8 @@ class ExitInfo : public ByteRecord<exit_info::kSize> {
   std::string handle() const { return Text(exit_info::kHandle, 35); }
   std::uint8_t attribute() const { return U8(exit_info::kAttribute); }
   std::uint8_t attribute2() const { return U8(exit_info::kAttribute2); }
+  // Flag sets A to D, set A in the low byte (bit 0 of each byte first).
+  std::uint32_t flags() const { return static_cast<std::uint32_t>(I32(exit_info::kFlags)); }
   std::uint16_t security() const { return U16(exit_info::kSecurity); }
   std::int16_t elapsed() const { return I16(exit_info::kElapsed); }
   std::uint16_t screenLength() const { return U16(exit_info::kScreenLength); }

@@ -13,6 +13,9 @@ FileAreaRecord BuildFileAreaRecord(const FileAreaSpec& item) {
   record.SetU16(f::kGroup, item.group);
   record.SetU8(f::kAllGroups, item.allGroups ? 1 : 0);
   record.SetU16(f::kSecurity, item.security);
+  record.SetText(f::kPassword, f::kPasswordMax, item.password);
+  record.SetFlagsAt(f::kFlags, item.flags);
+  record.SetFlagsAt(f::kNotFlags, item.notFlags);
   for (std::size_t i = 0; i < item.extraGroups.size(); ++i) {
     record.SetU16(f::kExtraGroups + 2 * i, item.extraGroups[i]);
   }
@@ -23,8 +26,12 @@ MessageAreaRecord BuildMessageAreaRecord(const MessageAreaSpec& item) {
   namespace m = message_area_record;
   MessageAreaRecord record;
   record.SetText(m::kName, kAreaNameMax, item.name);
-  record.SetU16(m::kSecurity1, item.security1);
-  record.SetU16(m::kSecurity2, item.security2);
+  record.SetU16(m::kReadSecurity, item.security1);
+  record.SetU16(m::kWriteSecurity, item.security2);
+  record.SetFlagsAt(m::kReadFlags, item.readFlags);
+  record.SetFlagsAt(m::kReadNotFlags, item.readNotFlags);
+  record.SetFlagsAt(m::kWriteFlags, item.writeFlags);
+  record.SetFlagsAt(m::kWriteNotFlags, item.writeNotFlags);
   record.SetU16(m::kGroup, item.group);
   for (std::size_t i = 0; i < item.extraGroups.size(); ++i) {
     record.SetU16(m::kExtraGroups + 2 * i, item.extraGroups[i]);

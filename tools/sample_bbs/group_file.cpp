@@ -6,10 +6,14 @@
 
 namespace sample_bbs {
 
+using portix::kAreaNameMax;
+
 GroupRecord BuildGroupRecord(const GroupSpec& item) {
   GroupRecord record;
-  record.SetText(group_record::kName, group_record::kNameMax, item.name);
+  record.SetText(group_record::kName, kAreaNameMax, item.name);
   record.SetU16(group_record::kSecurity, item.security);
+  record.SetFlagsAt(group_record::kFlags, item.flags);
+  record.SetFlagsAt(group_record::kNotFlags, item.notFlags);
   return record;
 }
 

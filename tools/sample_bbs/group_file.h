@@ -7,25 +7,20 @@
 #include <span>
 #include <string>
 
-#include "door/session/byte_record.h"
+#include "door/session/area_records.h"
 #include "tools/sample_bbs/write_status.h"
 
 namespace sample_bbs {
 
-namespace group_record {
-inline constexpr std::size_t kName = 2;       // String[40]
-inline constexpr std::size_t kSecurity = 43;  // u16, level needed to see the group
-inline constexpr std::size_t kNameMax = 40;
-inline constexpr std::size_t kSize = 153;
-static_assert(kName + 1 + kNameMax == kSecurity && kSecurity + 2 <= kSize);
-}  // namespace group_record
-
-using GroupRecord = portix::ByteRecord<group_record::kSize>;
+namespace group_record = portix::group_record;
+using portix::GroupRecord;
 
 // An empty name writes an unused record, which still takes up its number.
 struct GroupSpec {
   std::string name{};
   std::uint16_t security = 0;
+  portix::FlagSets flags = 0;
+  portix::FlagSets notFlags = 0;
 };
 
 GroupRecord BuildGroupRecord(const GroupSpec& item);

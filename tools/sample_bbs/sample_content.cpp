@@ -24,7 +24,9 @@ std::vector<GroupSpec> SampleMessageGroups() {
 }
 
 std::vector<FileAreaSpec> SampleFileAreas() {
-  return {
+  constexpr portix::FlagSets kFlagA1 = 1u << 0;
+  constexpr portix::FlagSets kFlagA2 = 1u << 1;
+  std::vector<FileAreaSpec> areas = {
       {.name = "New Uploads", .group = 1, .security = 10},
       {.name = "BBS Lists and Info Files", .group = 1, .security = 0},
       {.name = "DOS Utilities", .group = 1, .security = 10},
@@ -38,7 +40,20 @@ std::vector<FileAreaSpec> SampleFileAreas() {
       {.name = "FidoNet Nodelists", .group = 1, .security = 10, .extraGroups = {2, 3, 0}},
       {.name = "Shareware Games", .allGroups = true, .security = 10},
       {.name = "Sysop Tools and Doors", .group = 4, .security = kSysop},
+      {.name = "Beta Test Versions", .group = 1, .security = 10, .password = "EARLYBIRD"},
+      {.name = "Members' Library", .group = 1, .security = 10, .flags = kFlagA2},
+      {.name = "Supporters' Corner", .group = 1, .security = 10, .flags = kFlagA1},
   };
+  // Enough general areas for three pages of the sample door's list.
+  for (const char* name : {"Windows 3.1 Utilities", "OS/2 Software", "Communications Programs",
+                           "Terminal Programs", "Fonts and Printing", "Graphics Viewers", "Sound and Music",
+                           "Text Files and E-Zines", "Education", "Business and Finance", "Desktop Publishing",
+                           "Hard Disk Tools", "Virus Scanners", "Screen Savers", "Memory Managers",
+                           "Databases", "Spreadsheets", "Word Processors", "Linux and Unix",
+                           "Amiga Corner"}) {
+    areas.push_back({.name = name, .group = 1, .security = 10});
+  }
+  return areas;
 }
 
 std::vector<MessageAreaSpec> SampleMessageAreas() {

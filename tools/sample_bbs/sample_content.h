@@ -2,9 +2,11 @@
 // What the sample system holds: its groups, areas, security levels and English
 // texts. Tests compare against these lists rather than repeating them.
 //
-// The caller of the sample (security 50) sees most of the system but not the
-// sysop-only groups (255), the file area of level 80 or the message areas that
-// need 80 or 100; an unused FILES.RA record keeps its number.
+// The caller of the sample (security 50, flags A1 and A3) sees most of the
+// system but not the sysop-only groups (255), the file area of level 80, the
+// file area with a password, the one that needs flag A2, or the message areas
+// that need 80 or 100; an unused FILES.RA record keeps its number. The first
+// file group holds three pages of the sample door's list (12 rows a page).
 
 #include <string>
 #include <vector>

@@ -1,0 +1,97 @@
+#include "picker/area_readers.h"
+
+#include <algorithm>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "door/session/door_session.h"
+#include "door/text/paths.h"
+#include "platform/dos_file.h"
+
+namespace zonepick {
+
+namespace {
+
+// Records taken from the file with one read.
+constexpr std::size_t kRecordsPerRead = 64;
+
+// The common loop: records 0 .. limit - 1 of the file in file order, each
+// listed with its number when it qualifies. The records are read in blocks,
+// into one buffer per file.
+template <typename Record, typename Qualifies>
+bool ReadList(AreaTable& table, const ListReader& reader, std::string_view fileName, std::size_t limit,
+              Qualifies qualifies) {
+  // Reading needs no more than read access, so a system whose configuration
+  // files the door may not change still works.
+  std::optional<platform::DosFile> file =
+      platform::DosFile::Open(portix::AddBackslash(reader.systemDir) + std::string(fileName),
+                              platform::FileAccess::Read, platform::FileSharing::Compatibility);
+  if (!file) return false;
+  const std::uint64_t size = file->Size();
+  const std::size_t records =
+      static_cast<std::size_t>(std::min<std::uint64_t>(limit, (size + Record::kSize - 1) / Record::kSize));
+  std::vector<std::uint8_t> block(kRecordsPerRead * Record::kSize);
+  Record record;
+  std::size_t row = 1;
+  for (std::size_t first = 0; first < records && row <= kAreaTableRows; first += kRecordsPerRead) {
+    const std::size_t count = std::min(kRecordsPerRead, records - first);
+    // A record cut short by the end of the file is a read error.
+    file->ReadExact(std::span<std::uint8_t>(block.data(), count * Record::kSize));
+    for (std::size_t k = 0; k < count && row <= kAreaTableRows; ++k) {
+      std::copy_n(block.data() + k * Record::kSize, Record::kSize, record.Bytes().begin());
+      if (record.name().empty() || !qualifies(record)) continue;
+      table.Set(row++, record.name().substr(0, reader.columnWidth), static_cast<std::uint16_t>(first + k + 1));
+    }
+  }
+  file->Close();
+  return true;
+}
+
+bool InGroup(std::uint16_t group, std::uint16_t extra0, std::uint16_t extra1, std::uint16_t extra2,
+             std::uint8_t allGroups, std::uint16_t groupFilter) {
+  return group == groupFilter || extra0 == groupFilter || extra1 == groupFilter || extra2 == groupFilter ||
+         allGroups == 1;
+}
+
+}  // namespace
+
+ListReader ReaderForCaller(std::uint8_t columnWidth) {
+  const portix::DoorSession& s = portix::Session();
+  return ListReader{.systemDir = s.systemDir,
+                    .security = s.exitInfo.security(),
+                    .flags = s.exitInfo.flags(),
+                    .columnWidth = columnWidth};
+}
+
+bool ReadGroups(AreaTable& table, const ListReader& reader, ListKind kind) {
+  return ReadList<portix::GroupRecord>(
+      table, reader, kind == ListKind::Files ? "FGROUPS.RA" : "MGROUPS.RA", kGroupRecordLimit,
+      [&](const portix::GroupRecord& group) {
+        return group.security() <= reader.security &&
+               portix::FlagSetsMet(reader.flags, group.flags(), group.notFlags());
+      });
+}
+
+bool ReadFileAreas(AreaTable& table, const ListReader& reader, std::uint16_t groupFilter) {
+  return ReadList<portix::FileAreaRecord>(
+      table, reader, "FILES.RA", kFileAreaRecordLimit, [&](const portix::FileAreaRecord& area) {
+        return InGroup(area.group(), area.extraGroup(0), area.extraGroup(1), area.extraGroup(2),
+                       area.allGroups(), groupFilter) &&
+               area.security() <= reader.security && area.password().empty() &&
+               portix::FlagSetsMet(reader.flags, area.flags(), area.notFlags());
+      });
+}
+
+bool ReadMessageAreas(AreaTable& table, const ListReader& reader, std::uint16_t groupFilter) {
+  return ReadList<portix::MessageAreaRecord>(
+      table, reader, "MESSAGES.RA", kMessageAreaRecordLimit, [&](const portix::MessageAreaRecord& area) {
+        return InGroup(area.group(), area.extraGroup(0), area.extraGroup(1), area.extraGroup(2),
+                       area.allGroups(), groupFilter) &&
+               area.readSecurity() <= reader.security && area.writeSecurity() <= reader.security &&
+               portix::FlagSetsMet(reader.flags, area.readFlags(), area.readNotFlags()) &&
+               portix::FlagSetsMet(reader.flags, area.writeFlags(), area.writeNotFlags());
+      });
+}
+
+}  // namespace zonepick

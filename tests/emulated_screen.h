@@ -1,0 +1,49 @@
+#pragma once
+// The caller's screen as an independent terminal emulator (libvterm, 80 x 25)
+// draws the bytes the door sent him, compared cell for cell with the sysop's
+// screen of a PORTIX_VIDEO file.
+//
+// The emulator is a Unicode terminal: the caller's code page 437 characters
+// are fed to it as UTF-8, as a BBS terminal would draw them, and so are the
+// few control codes whose glyphs the door shows as characters (the arrows 16,
+// 17, 30 and 31).
+
+#include <vterm.h>
+
+#include <string>
+
+#include "tests/door_process.h"
+
+namespace e2e {
+
+class EmulatedScreen {
+ public:
+  EmulatedScreen();
+  ~EmulatedScreen();
+  EmulatedScreen(const EmulatedScreen&) = delete;
+  EmulatedScreen& operator=(const EmulatedScreen&) = delete;
+
+  void Feed(const std::string& bytes);
+  VTermScreenCell Cell(int column, int row) const;  // 1-based
+  // The character drawn in a cell (a blank for an empty cell).
+  std::uint32_t Character(int column, int row) const;
+  // A row as UTF-8.
+  std::string RowText(int row) const;
+  // 1-based column and row of the cursor.
+  std::pair<int, int> Cursor() const;
+
+ private:
+  VTerm* vt_;
+  VTermScreen* screen_;
+};
+
+// The first cell in rows 1..lastRow where the caller's and the sysop's
+// screens differ (character; background; foreground, intensity and blink of
+// a non-blank cell), described with both screens; "" when they agree.
+std::string ScreenDifference(const EmulatedScreen& caller, const ScreenFile& sysop, int lastRow = 25);
+
+// The caller's bytes of a telnet session without the telnet commands (option
+// negotiation, IAC doubling).
+std::string TelnetPayload(const std::string& received);
+
+}  // namespace e2e
