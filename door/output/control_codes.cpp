@@ -11,6 +11,7 @@
 #include "door/output/screen_area.h"
 #include "door/output/terminal_ops.h"
 #include "door/output/terminal_state.h"
+#include "door/session/area_records.h"
 #include "door/session/door_session.h"
 #include "door/text/case.h"
 #include "door/text/date_time.h"
@@ -51,11 +52,6 @@ constexpr std::size_t kMsgInfoLowest = 0;
 constexpr std::size_t kMsgInfoHighest = 2;
 constexpr std::size_t kMsgInfoCount = 4;
 constexpr std::uint64_t kUserRecordSize = 1016;
-
-// FGROUPS.RA and MGROUPS.RA: 153-byte records, the group's name at offset 2.
-constexpr std::size_t kGroupRecordSize = 153;
-constexpr std::size_t kGroupName = 2;
-constexpr std::size_t kGroupNameMax = 40;
 
 // A collection in progress: the characters gathered so far, at most max.
 struct Collection {
@@ -142,12 +138,12 @@ std::string GroupName(char kind, std::uint16_t group) {
                                    platform::FileSharing::DenyWrite);
   }
   if (!file || group == 0) return {};
-  ByteRecord<kGroupRecordSize> record;
+  ByteRecord<group_record::kSize> record;
   const std::optional<std::size_t> got =
-      file->TryReadAt(static_cast<std::uint64_t>(group - 1) * kGroupRecordSize, record.Bytes());
+      file->TryReadAt(static_cast<std::uint64_t>(group - 1) * group_record::kSize, record.Bytes());
   (void)file->TryClose();
-  if (!got || *got != kGroupRecordSize) return {};
-  return record.Text(kGroupName, kGroupNameMax);
+  if (!got || *got != group_record::kSize) return {};
+  return record.Text(group_record::kName, kAreaNameMax);
 }
 
 std::string FirstName() {
