@@ -1,0 +1,71 @@
+#pragma once
+// What the fuzz targets share. A target runs the kit's parts in process, one
+// input after another, so it must survive what would end the program, start
+// each input from the same state and say plainly when an input broke a rule:
+//
+//   - A halt of the program (a run-time error on a short file, carrier lost,
+//     a file that cannot be opened) is an outcome, not a finding: RunUntilHalt
+//     catches it and puts the halt state back.
+//   - Files live in one scratch BBS directory for the whole process, and the
+//     session's directories and log point into it (ResetSessionInScratch).
+//   - A broken rule is a finding: Finding prints it and aborts, which libFuzzer
+//     records as a crash with the input that caused it.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/local_console.h"
+
+namespace portix::fuzz {
+
+// The exit code of a halt of the program inside body; empty when body
+// returned. std::cout is usable again afterwards, whatever the halt left.
+template <typename Body>
+std::optional<int> RunUntilHalt(Body&& body);
+
+// The scratch directory as the kit names directories (with a trailing
+// separator); made on first use, removed when the process ends normally.
+const std::string& ScratchDir();
+void WriteScratchFile(std::string_view name, std::span<const std::uint8_t> bytes);
+void WriteScratchFile(std::string_view name, std::string_view bytes);
+std::string ReadScratchFile(std::string_view name);
+void RemoveScratchFile(std::string_view name);
+
+// A fresh session of a remote caller whose start, system and home directories
+// are the scratch directory, with the BBS log PORTIX.LOG there (emptied), no
+// status line, std::cout's output swallowed unless the channel is installed,
+// and the sysop's terminal off. Key input and the output path keep their own
+// state: targets of those parts reset it themselves.
+void ResetSessionInScratch();
+
+// A broken rule: the text goes to standard error and the process aborts.
+[[noreturn]] void Finding(std::string_view what);
+
+// The screen model after output: the console window is window and the cursor
+// is inside it. Anything else is a finding.
+void CheckScreenModel(const platform::ConsoleWindow& window);
+
+// Below here: the parts of RunUntilHalt.
+struct HaltLeft {
+  int exitCode;
+};
+void BeginHaltCatch();
+void EndHaltCatch();
+
+template <typename Body>
+std::optional<int> RunUntilHalt(Body&& body) {
+  BeginHaltCatch();
+  std::optional<int> code;
+  try {
+    body();
+  } catch (const HaltLeft& left) {
+    code = left.exitCode;
+  }
+  EndHaltCatch();
+  return code;
+}
+
+}  // namespace portix::fuzz
