@@ -1,5 +1,9 @@
 #include "fuzz/fuzz_support.h"
 
+#include <signal.h>
+#include <sys/socket.h>
+
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -75,6 +79,42 @@ void ResetSessionInScratch() {
   s.exitInfo.setTimeLimit(60);
   s.raConfig.setLogFileName(ScratchDir() + "PORTIX.LOG");
   RemoveScratchFile("PORTIX.LOG");
+}
+
+DiscardingCallerLine::DiscardingCallerLine() : line_(testing::OpenSocketCallerLine()) {
+  if (line_.callerFd < 0) Finding("no socket pair for the caller's line");
+  reader_ = std::thread([fd = line_.callerFd] {
+    char buffer[65536];
+    while (recv(fd, buffer, sizeof buffer, 0) > 0) {
+    }
+  });
+}
+
+DiscardingCallerLine::~DiscardingCallerLine() {
+  shutdown(line_.callerFd, SHUT_RDWR);
+  reader_.join();
+  testing::CloseSocketCallerLine(line_);
+}
+
+void DiscardingCallerLine::Sends(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t sent = send(line_.callerFd, bytes.data(), bytes.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+    if (sent <= 0) return;
+    bytes.remove_prefix(static_cast<std::size_t>(sent));
+  }
+}
+
+void EndAtTheNextWait() {
+  static const bool installed = [] {
+    constexpr std::array<int, 3> kFuzzerSignals = {SIGINT, SIGTERM, SIGHUP};
+    std::array<struct sigaction, kFuzzerSignals.size()> fuzzers{};
+    for (std::size_t i = 0; i < kFuzzerSignals.size(); ++i) sigaction(kFuzzerSignals[i], nullptr, &fuzzers[i]);
+    platform::InstallSignalHandlers();
+    for (std::size_t i = 0; i < kFuzzerSignals.size(); ++i) sigaction(kFuzzerSignals[i], &fuzzers[i], nullptr);
+    return true;
+  }();
+  (void)installed;
+  raise(SIGQUIT);
 }
 
 void Finding(std::string_view what) {

@@ -16,7 +16,9 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <thread>
 
+#include "door/output/caller_line_testing.h"
 #include "platform/local_console.h"
 
 namespace portix::fuzz {
@@ -40,6 +42,31 @@ void RemoveScratchFile(std::string_view name);
 // and the sysop's terminal off. Key input and the output path keep their own
 // state: targets of those parts reset it themselves.
 void ResetSessionInScratch();
+
+// The door's line to a caller on a socket pair (PORTIX_PORT=fd:N, port COM1
+// open) with the kit's channel behind std::cout, for as long as it lives. The
+// caller reads and throws away everything he is sent, so the door never waits
+// for him, however much a repeat code makes of a short input.
+class DiscardingCallerLine {
+ public:
+  DiscardingCallerLine();
+  ~DiscardingCallerLine();
+  DiscardingCallerLine(const DiscardingCallerLine&) = delete;
+  DiscardingCallerLine& operator=(const DiscardingCallerLine&) = delete;
+
+  // The caller types bytes (as many as the line takes without waiting).
+  void Sends(std::string_view bytes);
+
+ private:
+  testing::SocketCallerLine line_;
+  std::thread reader_;
+};
+
+// A termination signal made pending now ends the door at its next wait, for
+// targets that must not wait for keys nobody will type: the door's handling
+// of SIGQUIT is installed (the fuzzer keeps SIGINT, SIGTERM and SIGHUP, so it
+// can still be stopped), and RunUntilHalt forgets the signal afterwards.
+void EndAtTheNextWait();
 
 // A broken rule: the text goes to standard error and the process aborts.
 [[noreturn]] void Finding(std::string_view what);

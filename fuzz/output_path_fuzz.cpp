@@ -9,45 +9,20 @@
 // status line, then one piece length after another.
 
 #include <fuzzer/FuzzedDataProvider.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <iostream>
 #include <string>
-#include <thread>
 
 #include "door/output/caller_line_testing.h"
 #include "door/session/door_session.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/local_console.h"
 
-namespace {
-
-using namespace portix;
-
-// The caller reads everything he is sent and throws it away, so the door
-// never waits for him, however much a repeat code makes of a short input.
-testing::SocketCallerLine& CallerLine() {
-  static testing::SocketCallerLine line = [] {
-    testing::SocketCallerLine opened = testing::OpenSocketCallerLine();
-    if (opened.callerFd < 0) fuzz::Finding("no socket pair for the caller's line");
-    std::thread([fd = opened.callerFd] {
-      char buffer[65536];
-      while (recv(fd, buffer, sizeof buffer, 0) > 0) {
-      }
-    }).detach();
-    return opened;
-  }();
-  return line;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace portix;
   FuzzedDataProvider input(data, size);
   fuzz::ResetSessionInScratch();
-  CallerLine();
+  static fuzz::DiscardingCallerLine line;
   testing::ResetOutputPath();
 
   DoorSession& s = Session();

@@ -6,15 +6,13 @@
 // Everything is sent before the first poll, so the door waits for the line
 // only once the bytes are used up: in the middle of a sequence (a lone ESC,
 // ESC [ without its last character). A termination signal made pending
-// beforehand ends it there, as a hang-up would; the door's halt is caught.
+// beforehand ends it there, as a hang-up would.
 //
 // Input: the caller's bytes; the last byte's low bit chooses telnet.
 
-#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <array>
 #include <cstdlib>
 #include <string>
 
@@ -25,23 +23,12 @@
 #include "door/session/door_session.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/clock.h"
-#include "platform/halt.h"
 
 namespace {
 
 using namespace portix;
 
 constexpr std::size_t kMostCharactersOfAPoll = 3;
-
-// The door's signal handling, for SIGQUIT only: the fuzzer keeps its own
-// handlers of SIGINT, SIGTERM and SIGHUP, so that it can still be stopped.
-void InstallDoorSignalHandling() {
-  constexpr std::array<int, 3> kFuzzerSignals = {SIGINT, SIGTERM, SIGHUP};
-  std::array<struct sigaction, kFuzzerSignals.size()> fuzzers{};
-  for (std::size_t i = 0; i < kFuzzerSignals.size(); ++i) sigaction(kFuzzerSignals[i], nullptr, &fuzzers[i]);
-  platform::InstallSignalHandlers();
-  for (std::size_t i = 0; i < kFuzzerSignals.size(); ++i) sigaction(kFuzzerSignals[i], &fuzzers[i], nullptr);
-}
 
 // Sends all of bytes, as far as the socket takes them without waiting.
 void CallerSends(int fd, const std::uint8_t* data, std::size_t size) {
@@ -56,11 +43,6 @@ void CallerSends(int fd, const std::uint8_t* data, std::size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const bool prepared = [] {
-    InstallDoorSignalHandling();
-    return true;
-  }();
-  (void)prepared;
   // The clock stands still: no minute ends and no time warning is written.
   static platform::FakeClock clock;
   platform::SetCurrentClock(&clock);
@@ -78,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     OpenPort();
     InstallOutputChannel();
     CallerSends(fds[1], data, size);
-    raise(SIGQUIT);
+    fuzz::EndAtTheNextWait();
     while (CharReceived()) {
       PollCallerLine();
       if (s.remoteKeys.size() > kMostCharactersOfAPoll) fuzz::Finding("one poll gave more than three characters");

@@ -57,7 +57,11 @@ void ShowLine(std::string_view line) {
 }  // namespace
 
 void NodeMessagePickup() {
-  if (!Session().raConfig.multiLine()) return;
+  // A message may clear the screen itself (an output code in its text, which
+  // can come from another caller). That clear must not show the message again
+  // from inside, over and over until the stack runs out.
+  static bool showing = false;
+  if (showing || !Session().raConfig.multiLine()) return;
   const std::string name = NodeMessageFileName();
   std::optional<platform::DosFile> file =
       platform::DosFile::Open(name, platform::FileAccess::Read, platform::FileSharing::Compatibility);
@@ -65,14 +69,20 @@ void NodeMessagePickup() {
   const std::string text = ReadWhole(*file);
   file->Close();
 
-  // Lines end with CR LF, LF or CR, as a DOS text file's reader takes them.
-  std::string_view rest = text;
-  while (!rest.empty()) {
-    const std::size_t end = rest.find_first_of("\r\n");
-    ShowLine(rest.substr(0, end));
-    if (end == std::string_view::npos) break;
-    const std::size_t next = end + (rest.compare(end, 2, "\r\n") == 0 ? 2 : 1);
-    rest.remove_prefix(next);
+  {
+    showing = true;
+    struct Shown {
+      ~Shown() { showing = false; }
+    } shown;
+    // Lines end with CR LF, LF or CR, as a DOS text file's reader takes them.
+    std::string_view rest = text;
+    while (!rest.empty()) {
+      const std::size_t end = rest.find_first_of("\r\n");
+      ShowLine(rest.substr(0, end));
+      if (end == std::string_view::npos) break;
+      const std::size_t next = end + (rest.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+      rest.remove_prefix(next);
+    }
   }
   if (!platform::DeleteFile(name)) platform::RunTimeError(platform::kFileAccessDenied);
   ClearScreen();

@@ -10,8 +10,9 @@ namespace portix {
 // lines to the door's output (so codes in them take effect), each followed by
 // a line end; a Ctrl+A in a line is not shown but waits until Enter is typed.
 // Then deletes the file and clears the screen (which finds no file any more).
-// A file that opened but cannot be read or deleted ends the run with a
-// run-time error.
+// A screen clear inside the message (its own clear code) only clears: the
+// message is not shown again from there. A file that opened but cannot be
+// read or deleted ends the run with a run-time error.
 void NodeMessagePickup();
 
 }  // namespace portix

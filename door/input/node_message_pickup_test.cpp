@@ -61,6 +61,14 @@ TEST_F(NodeMessagePickupTest, WhereTheFileIsLookedFor) {
   }
 }
 
+TEST_F(NodeMessagePickupTest, AClearInTheMessageClearsWithoutShowingItAgain) {
+  WriteMessage("ra/NODE1.RA", "one`s:two");
+  KeepReading();  // a message shown again and again must not wait for the line
+  NodeMessagePickup();
+  EXPECT_EQ(Received(), "one" + kClear + "two\r\n" + kClear);
+  EXPECT_FALSE(Exists("ra/NODE1.RA"));
+}
+
 TEST_F(NodeMessagePickupTest, NothingWithoutMultiLineOrWithoutAFile) {
   NodeMessagePickup();
   EXPECT_EQ(Received(), "");
