@@ -1,8 +1,8 @@
 // Prompt lookup: an arbitrary compiled text file (.RAL) opened as the caller's
 // language, then every text number it claims (up to a limit), the numbers
 // either side and the largest. A lookup never ends the door and never gives
-// more than a DOS string holds, with its colour code; a file too short for
-// its text count ends the door with run-time error 100 when it is opened.
+// more than a DOS string holds, with its colour code; a file too short to
+// hold its text count ends the door with run-time error 100 when it is opened.
 
 #include <algorithm>
 #include <string>

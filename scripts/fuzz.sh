@@ -26,6 +26,9 @@ if (($# > 0)) && [[ $1 =~ ^[0-9]+$ ]]; then
 fi
 jobs=${FUZZ_JOBS:-$(nproc)}
 corpora=${FUZZ_CORPUS:-$build/corpus}
+# The targets write their BBS files afresh for every input: in memory when
+# the machine allows, several times faster than on a disk.
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
 
 "$top/scripts/setup.sh"
 [ -f "$build/build.ninja" ] || cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
