@@ -110,6 +110,7 @@ void ClearErrorAddr() {
 }
 bool Halting() { return halting; }
 
+
 std::uint16_t FileNameChecksum(std::string_view baseName) {
   std::uint16_t crc = 0xFFFF;
   for (unsigned char byte : baseName) {
@@ -145,6 +146,19 @@ void InstallSignalHandlers() {
 int WakeFd() { return halting ? -1 : wakePipe[0]; }
 
 int PendingSignal() { return pendingSignal; }
+
+void ResetHalt() {
+  halting = false;
+  exitCode = 0;
+  errorAddress.reset();
+  exitProcedure = nullptr;
+  pendingSignal = 0;
+  if (wakePipe[0] >= 0) {
+    char drained[64];
+    while (read(wakePipe[0], drained, sizeof drained) > 0) {
+    }
+  }
+}
 
 namespace {
 void (*hangUpProcedure)() = nullptr;

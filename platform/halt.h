@@ -62,6 +62,13 @@ void ClearErrorAddr();
 // are no longer acted on then (see WakeFd).
 bool Halting();
 
+// For code that runs the program's parts in process and must outlive their
+// halts (fuzz targets): their exit procedure leaves Halt by throwing, and this
+// forgets that halt: not halting, exit code 0, no error address, no exit
+// procedure, no termination signal pending. The final steps are left as they
+// are.
+void ResetHalt();
+
 ErrorAddress AddressOf(const std::source_location& where);
 // The segment part: CRC-16/CCITT (polynomial 1021h, initial FFFFh) of a base name.
 std::uint16_t FileNameChecksum(std::string_view baseName);

@@ -155,6 +155,32 @@ TEST(HaltAddress, HaltInsideTheExitProcedureStillReportsTheRunTimeError) {
                                "Runtime error 100 at [0-9A-F]{4}:[0-9A-F]{4}\\.\n$"));
 }
 
+struct LeftHalt {
+  int code;
+};
+
+TEST_F(HaltTest, ResetHaltForgetsAHaltLeftByThrowingAndAPendingSignal) {
+  ChildEnd end = RunChild([](int readyFd) {
+    InstallSignalHandlers();
+    InstallExitProcedure([] { throw LeftHalt{ExitCode()}; });
+    raise(SIGTERM);
+    try {
+      FailWithWriteError();
+    } catch (const LeftHalt& left) {
+      Mark("left " + std::to_string(left.code));
+    }
+    ResetHalt();
+    Mark(std::string(Halting() ? "halting" : "running") + " " + std::to_string(ExitCode()) +
+         (ErrorAddr() ? " error" : " plain") + " signal " + std::to_string(PendingSignal()));
+    DelayMs(1);  // nothing pending that would halt
+    InstallExitProcedure([] { Mark("procedure " + std::to_string(ExitCode())); });
+    SignalReady(readyFd);
+    Halt(4);
+  });
+  EXPECT_EQ(end.code, 4);
+  EXPECT_EQ(ReadMarker(), "left 101\nrunning 0 plain signal 0\nprocedure 4\n");
+}
+
 TEST(HaltAddress, SegmentIsChecksumOfBaseNameOffsetIsLine) {
   EXPECT_EQ(FileNameChecksum("123456789"), 0x29B1);  // the CRC's check value
   EXPECT_NE(FileNameChecksum("dos_file.cpp"), FileNameChecksum("dos_path.cpp"));

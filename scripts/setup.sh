@@ -2,7 +2,8 @@
 # Installs what the build and the tests need, when it is missing (Debian).
 set -euo pipefail
 
-packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libncurses-dev libtelnet-dev libvterm-dev socat inetutils-telnet)
+packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libncurses-dev libtelnet-dev libvterm-dev
+  socat inetutils-telnet clang-16 libclang-rt-16-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

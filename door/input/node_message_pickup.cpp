@@ -70,7 +70,12 @@ void NodeMessagePickup() {
   file->Close();
   if (!platform::DeleteFile(name)) platform::RunTimeError(platform::kFileAccessDenied);
 
-  showing = true;
+  // Cleared however the showing ends, so that a run which goes on after a halt
+  // (the fuzz targets catch halts) still picks messages up.
+  struct Showing {
+    Showing() { showing = true; }
+    ~Showing() { showing = false; }
+  } shown;
 
   // Lines end with CR LF, LF or CR, as a DOS text file's reader takes them.
   std::string_view rest = text;
