@@ -115,7 +115,7 @@ void DoorStartup() {
   s.exitInfoLoaded = false;
   s.dorInfoRead = false;
   s.statusKeysLocked = false;
-  s.exitInfoPath = s.startDir + "EXITINFO.BBS";
+  s.exitInfoPath = ExpandPath(s.startDir + "EXITINFO.BBS");
   s.exitInfo.Clear();
   s.raConfig.Clear();
   s.modemConfig.Clear();
