@@ -7,9 +7,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
-#include <mutex>
-#include <thread>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -60,10 +57,12 @@ class ExternalCommandTest : public ::testing::Test {
     savedHooks_ = Hooks();
     Hooks().showStatusPage = [](int request) { Session().exitInfo.setStatusPage(request > 10 ? request - 10 : request); };
     Hooks().pollKeys = nullptr;
-    StartReading();
+    // The caller takes what he is sent, as a terminal does (the door waits
+    // for its output to reach him before a program runs).
+    reader_.Start(line_.callerFd);
   }
   void TearDown() override {
-    StopReading();
+    reader_.Stop(-1);
     Hooks() = savedHooks_;
     testing::CloseSocketCallerLine(line_);
     platform::CloseLocalTerminal();
@@ -87,30 +86,8 @@ class ExternalCommandTest : public ::testing::Test {
     chmod(Path(name).c_str(), 0755);
     return Path(name);
   }
-  // The caller reads what he is sent as it comes, as a terminal does (the
-  // door waits for its output to reach him before a program runs).
-  void StartReading() {
-    reader_ = std::thread([this] {
-      char buffer[4096];
-      while (!stopReading_) {
-        pollfd readable{line_.callerFd, POLLIN, 0};
-        if (poll(&readable, 1, 10) <= 0) continue;
-        const ssize_t n = recv(line_.callerFd, buffer, sizeof buffer, MSG_DONTWAIT);
-        if (n <= 0) continue;
-        std::lock_guard<std::mutex> lock(receivedLock_);
-        received_.append(buffer, static_cast<std::size_t>(n));
-      }
-    });
-  }
-  void StopReading() {
-    stopReading_ = true;
-    if (reader_.joinable()) reader_.join();
-  }
-  // What the caller has received so far.
-  std::string CallerReceived() {
-    std::lock_guard<std::mutex> lock(receivedLock_);
-    return received_;
-  }
+  // What the caller has taken since the start.
+  std::string CallerReceived() { return reader_.Stop(line_.callerFd); }
   int doorFd() const { return line_.doorFd; }
   int callerFd() const { return line_.callerFd; }
 
@@ -120,10 +97,7 @@ class ExternalCommandTest : public ::testing::Test {
   std::string savedDirectory_;
   testing::SocketCallerLine line_;
   OutputHooks savedHooks_{};
-  std::thread reader_;
-  std::atomic<bool> stopReading_{false};
-  std::mutex receivedLock_;
-  std::string received_;
+  testing::CallerReader reader_;
 };
 
 TEST_F(ExternalCommandTest, TheProgramSeesTheRecordChangesItAndTheDoorTakesTheChangeOver) {
@@ -159,7 +133,6 @@ TEST_F(ExternalCommandTest, TheCallersLineCarriesTheProgramBetweenTheDoorsOutput
   RunExternal(program);
   std::cout << " after" << std::flush;
   WaitOutputDrained();
-  StopReading();
   EXPECT_EQ(CallerReceived(), "before from the program after");
   // The line is open again and reads the caller's keys.
   ASSERT_EQ(send(callerFd(), "k", 1, 0), 1);
