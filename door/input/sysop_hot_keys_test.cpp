@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <iostream>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -266,6 +270,33 @@ TEST_F(SysopHotKeysTest, FunctionKeyCommandsShowFilesOrNothing) {
     EXPECT_EQ(Received(), c.received);
   }
   EXPECT_EQ(door_keys, "");
+}
+
+TEST_F(SysopHotKeysTest, TheShellRunsOnTheSysopsTerminalAndTheScreenComesBack) {
+  // The shell notes what it was given as standard input: this node has no
+  // sysop's terminal, so nothing (it must never be the caller's line).
+  WriteFile("shell.sh", "#!/bin/sh\nreadlink /proc/self/fd/0 > " + Path("shell-stdin") + "\n");
+  chmod(Path("shell.sh").c_str(), 0755);
+  setenv("COMSPEC", Path("shell.sh").c_str(), 1);
+  DoorSession& s = Session();
+  s.hotKeyTable[36] = DosShell;
+  s.shellOutNotice = "\r\nto the shell\r\n";
+  s.shellBackNotice = "\r\nback again\r\n";
+  s.entryDir = Path("");
+  s.exitInfoPath = Path("EXITINFO.BBS");
+  s.exitInfoLoaded = true;
+  ShowStatusPage(1);
+  WriteFile("EXITINFO.BBS", std::string(reinterpret_cast<const char*>(s.exitInfo.Bytes().data()), ExitInfo::kSize));
+  std::cout << "door text" << std::flush;
+
+  KeepReading();
+  Press("\x1bj");
+  EXPECT_EQ(Received(), "door text\r\nto the shell\r\n\r\nback again\r\n");
+  EXPECT_EQ(ReadFile("shell-stdin"), "/dev/null\n");
+  EXPECT_EQ(Row(1), "door text");
+  EXPECT_EQ(Row(4), "back again");
+  EXPECT_EQ(Row(24).rfind("Test Caller of", 0), 0u) << Row(24);  // the bar is back
+  unsetenv("COMSPEC");
 }
 
 }  // namespace
