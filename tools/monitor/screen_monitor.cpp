@@ -52,18 +52,25 @@ void RunScreenMonitor(const std::string& videoFile, const std::string& keysFifo,
 
   std::optional<int> rows;
   bool fullRedraw = true;
+  std::array<std::uint8_t, platform::kScreenBytes> drawn{};
+  int quietMs = 0;  // how long neither the screen changed nor a key came
   for (;;) {
     const std::optional<int> nowRows = platform::LocalTerminalRows();
     if (nowRows != rows) fullRedraw = true;  // resized: the terminal's picture is lost
     rows = nowRows;
     screenFile.Read(cells);  // a moment without the file keeps the last picture
-    std::string after = kHideCursor;
-    if (fullRedraw && rows && *rows >= kHelpRow) after += HelpLine();
-    platform::DrawOnLocalTerminal(platform::VideoMemory(cells.data()), platform::CursorPosition{1, 1}, fullRedraw,
-                                  after);
-    fullRedraw = false;
+    if (fullRedraw || cells != drawn) {
+      std::string after = kHideCursor;
+      if (fullRedraw && rows && *rows >= kHelpRow) after += HelpLine();
+      platform::DrawOnLocalTerminal(platform::VideoMemory(cells.data()), platform::CursorPosition{1, 1}, fullRedraw,
+                                    after);
+      drawn = cells;
+      fullRedraw = false;
+      quietMs = 0;
+    }
 
-    platform::WaitLocalKey(kRefreshMs);
+    const int waitMs = quietMs >= kQuietAfterMs ? kQuietRefreshMs : kRefreshMs;
+    if (!platform::WaitLocalKey(waitMs)) quietMs += waitMs;
     std::string typed;
     bool quit = false;
     while (auto byte = platform::ReadLocalKeyByte()) {
@@ -73,6 +80,7 @@ void RunScreenMonitor(const std::string& videoFile, const std::string& keysFifo,
       }
       typed += static_cast<char>(*byte);
     }
+    if (!typed.empty()) quietMs = 0;
     if (!typed.empty() && keys && !keys->Write(typed)) platform::LocalBeep();
     if (quit || platform::LocalTerminalInputFd() < 0) platform::Halt(0);
   }

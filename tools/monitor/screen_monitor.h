@@ -8,8 +8,10 @@
 //
 // Ctrl+] ends the monitor; the door goes on. A terminal of 26 rows or more
 // says so below the screen. The screen is looked at every kRefreshMs while
-// no key comes (a copy of 4000 bytes and a comparison: no cost worth
-// measuring); only the cells that changed are drawn. Keys typed while no
+// no key comes (a copy of 4000 bytes and a comparison), and every
+// kQuietRefreshMs once it has not changed for kQuietAfterMs, so a node where
+// nothing happens costs next to nothing; only the cells that changed are
+// drawn. Keys typed while no
 // door reads the FIFO are dropped with a bell. The monitor watches the file,
 // not a process: when the node's next door starts, it shows that one.
 
@@ -18,6 +20,8 @@
 namespace monitor {
 
 inline constexpr int kRefreshMs = 50;
+inline constexpr int kQuietAfterMs = 2000;
+inline constexpr int kQuietRefreshMs = 200;
 inline constexpr char kQuitKey = 0x1D;  // Ctrl+]
 
 // Runs until Ctrl+], the end of the terminal or a termination signal; ends
