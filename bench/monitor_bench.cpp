@@ -21,7 +21,7 @@
 
 #include "tests/caller_lines.h"
 #include "tests/door_process.h"
-#include "tools/sample_bbs/sample_bbs.h"
+#include "tests/waiting_door.h"
 
 namespace {
 
@@ -59,31 +59,11 @@ bool DrawnWithin(int fd, const std::string& wanted, std::chrono::milliseconds ti
 }
 
 void IdleMonitor() {
-  e2e::TempDir bbs;
-  sample_bbs::SampleBbsOptions options;
-  options.directory = bbs.path();
-  options.baudRate = 38400;
-  sample_bbs::SampleBbs written;
-  if (!sample_bbs::WriteSampleBbs(options, written).ok()) {
-    std::printf("monitor: the sample BBS could not be written\n");
+  e2e::WaitingDoor door(SHOWFILE_BINARY);
+  if (!door.ok()) {
+    std::printf("monitor: the door did not start\n");
     return;
   }
-  std::filesystem::create_symlink(SHOWFILE_BINARY, written.doorDir / "showfile");
-  e2e::WriteFile(bbs / "show.txt", "press a key");
-  const std::string screen = bbs / "screen.bin";
-
-  e2e::KeysFifo keys(bbs / "keys");
-  e2e::SocketCaller caller;
-  e2e::DoorCommand door;
-  door.program = (written.doorDir / "showfile").string();
-  door.args = {bbs / "show.txt"};
-  door.directory = written.nodeDir.string();
-  door.env = {{"RA", bbs / "ra"}, {"PORTIX_LOCAL", "none"}, {"PORTIX_PORT", "fd:0"}, {"PORTIX_VIDEO", screen}};
-  keys.Attach(door);
-  caller.Attach(door);
-  e2e::DoorProcess doorProcess(door);
-  caller.CloseDoorEnd();
-  e2e::ReadUntil(caller.fd(), "press a key");
 
   e2e::PtyCaller terminal;
   winsize size{};
@@ -92,8 +72,8 @@ void IdleMonitor() {
   ioctl(terminal.fd(), TIOCSWINSZ, &size);
   e2e::DoorCommand monitor;
   monitor.program = MONITOR_BINARY;
-  monitor.args = {screen, bbs / "keys"};
-  monitor.directory = bbs.path();
+  monitor.args = {door.screenFile(), door.keysFifo()};
+  monitor.directory = door.bbs().path();
   terminal.Attach(monitor);
   e2e::DoorProcess monitorProcess(monitor);
   terminal.CloseDoorEnd();
@@ -112,15 +92,15 @@ void IdleMonitor() {
               static_cast<double>(after.runs - before.runs) / seconds);
 
   const auto pressed = std::chrono::steady_clock::now();
-  keys.Type("\x1b[13~");  // F3: the door shows status page 3
+  door.keys().Type("\x1b[13~");  // F3: the door shows status page 3
   const bool drawn = DrawnWithin(terminal.fd(), "UpLoads:", 5s);
   std::printf("status page switched through the FIFO: %s after %.1f ms\n", drawn ? "drawn by the monitor" : "not drawn",
               SecondsSince(pressed) * 1000);
 
   e2e::Send(terminal.fd(), "\x1d");
   monitorProcess.Wait();
-  e2e::Send(caller.fd(), "k");
-  doorProcess.Wait();
+  e2e::Send(door.callerFd(), "k");
+  door.process().Wait();
 }
 
 }  // namespace

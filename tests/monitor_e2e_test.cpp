@@ -1,7 +1,6 @@
-// The monitor against a real door: the showfile binary on a sample BBS with a
-// remote caller on a socket, no sysop's terminal, its screen in PORTIX_VIDEO
-// and its sysop keys from a PORTIX_KEYS FIFO; zonepick-monitor on a
-// pseudo-terminal, whose picture an independent terminal emulator draws.
+// The monitor against a real door waiting for its caller's key on a headless
+// node (tests/waiting_door.h); zonepick-monitor on a pseudo-terminal, whose
+// picture an independent terminal emulator draws.
 
 #include <gtest/gtest.h>
 #include <sys/ioctl.h>
@@ -12,7 +11,7 @@
 #include "tests/caller_lines.h"
 #include "tests/door_process.h"
 #include "tests/emulated_screen.h"
-#include "tools/sample_bbs/sample_bbs.h"
+#include "tests/waiting_door.h"
 
 namespace e2e {
 namespace {
@@ -26,31 +25,7 @@ const std::string kQuit = "\x1d";  // Ctrl+]
 
 class MonitorE2eTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    sample_bbs::SampleBbsOptions options;
-    options.directory = bbs.path();
-    options.baudRate = 38400;
-    sample_bbs::SampleBbs written;
-    ASSERT_TRUE(sample_bbs::WriteSampleBbs(options, written).ok());
-    logPath = (written.systemDir / "RA.LOG").string();
-    fs::create_symlink(BuildDir() + "/examples/showfile", written.doorDir / "showfile");
-    WriteFile(bbs / "show.txt", "\x1b[1;33;44mpress a key\x1b[0m");
-    DoorCommand command;
-    command.program = (written.doorDir / "showfile").string();
-    command.args = {bbs / "show.txt"};
-    command.directory = written.nodeDir.string();
-    command.env["RA"] = written.systemDir.string();
-    command.env["PORTIX_VIDEO"] = screenFile();
-    command.env["PORTIX_LOCAL"] = "none";
-    command.env["PORTIX_PORT"] = "fd:0";
-    keys.Attach(command);
-    caller.Attach(command);
-    door.emplace(command);
-    caller.CloseDoorEnd();
-    // The caller takes what he is sent, as a terminal does.
-    ASSERT_NE(ReadUntil(caller.fd(), "press a key").find("press a key"), std::string::npos);
-    ASSERT_TRUE(WaitForScreen(screenFile(), "press a key")) << ScreenFile(screenFile()).Dump();
-  }
+  void SetUp() override { ASSERT_TRUE(door.ok()); }
 
   // A monitor of the door on a terminal of that many rows.
   struct Monitor {
@@ -65,8 +40,8 @@ class MonitorE2eTest : public ::testing::Test {
     ASSERT_EQ(ioctl(monitor.terminal.fd(), TIOCSWINSZ, &size), 0);
     DoorCommand command;
     command.program = BuildDir() + "/tools/monitor/zonepick-monitor";
-    command.args = {screenFile(), bbs / "keys"};
-    command.directory = bbs.path();
+    command.args = {screenFile(), door.keysFifo()};
+    command.directory = door.bbs().path();
     monitor.terminal.Attach(command);
     monitor.process.emplace(command);
     monitor.terminal.CloseDoorEnd();
@@ -86,13 +61,9 @@ class MonitorE2eTest : public ::testing::Test {
     return false;
   }
 
-  std::string screenFile() const { return bbs / "screen.bin"; }
+  std::string screenFile() const { return door.screenFile(); }
 
-  TempDir bbs;
-  std::string logPath;
-  KeysFifo keys{bbs / "keys"};
-  SocketCaller caller;
-  std::optional<DoorProcess> door;
+  WaitingDoor door{BuildDir() + "/examples/showfile", "\x1b[1;33;44mpress a key\x1b[0m"};
 };
 
 TEST_F(MonitorE2eTest, ShowsTheDoorsScreenPassesItsKeysAndLeavesTheDoorRunning) {
@@ -125,11 +96,11 @@ TEST_F(MonitorE2eTest, ShowsTheDoorsScreenPassesItsKeysAndLeavesTheDoorRunning) 
   ASSERT_TRUE(ShowsTheDoorsScreen(second, secondPicture));
   EXPECT_EQ(secondPicture.RowText(26), "zonepick-monitor: Ctrl+] leaves the monitor; the door goes on.");
   ASSERT_TRUE(Send(second.terminal.fd(), kAltH));
-  const DoorResult doorEnded = door->Wait();
+  const DoorResult doorEnded = door.process().Wait();
   EXPECT_EQ(doorEnded.exitCode, 0) << doorEnded.err;
-  EXPECT_NE(ReadFile(logPath).find("Carrier lost.\r\n"), std::string::npos) << ReadFile(logPath);
+  EXPECT_NE(ReadFile(door.logFile()).find("Carrier lost.\r\n"), std::string::npos) << ReadFile(door.logFile());
   bool lineOpen = true;  // until the caller's side reads the end of the line
-  for (std::string drained; lineOpen && drained.size() < 100000;) lineOpen = ReadFor(caller.fd(), 1000, drained);
+  for (std::string drained; lineOpen && drained.size() < 100000;) lineOpen = ReadFor(door.callerFd(), 1000, drained);
   EXPECT_FALSE(lineOpen);
 
   // With no door reading the keys, a key typed rings the bell.
@@ -149,12 +120,12 @@ TEST_F(MonitorE2eTest, SaysWhyItCannotStart) {
     std::string says;
   } cases[] = {
       {{}, "Usage: zonepick-monitor VIDEOFILE [KEYSFIFO]"},
-      {{bbs / "missing.bin"}, "missing.bin: No such file or directory"},
+      {{door.bbs() / "missing.bin"}, "missing.bin: No such file or directory"},
       {{screenFile(), screenFile()}, "screen.bin: not a FIFO"},
       {{screenFile()}, "needs a terminal"},  // standard input is /dev/null here
   };
   for (const auto& c : cases) {
-    const DoorResult result = RunDoor(DoorCommand{.program = monitor, .args = c.args, .directory = bbs.path(), .env = {}});
+    const DoorResult result = RunDoor(DoorCommand{.program = monitor, .args = c.args, .directory = door.bbs().path(), .env = {}});
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_NE(result.err.find(c.says), std::string::npos) << result.err;
   }
