@@ -61,7 +61,10 @@ void StartProgram(const ProgramCall& call, bool useHook, ProgramConsole console)
     return;
   }
   platform::ChildProgram child{.program = HostProgram(call.program), .arguments = call.arguments};
-  if (console == ProgramConsole::SysopsTerminal) child.console = SysopsConsole();
+  // In a local session the caller is the sysop at his terminal.
+  const bool sysopsTerminal = console == ProgramConsole::SysopsTerminal ||
+                              (s.localMode && platform::LocalTerminalOutputFd() >= 0);
+  if (sysopsTerminal) child.console = SysopsConsole();
   platform::SuspendLocalTerminal();
   platform::RunChildProgram(child);
   platform::ResumeLocalTerminal();

@@ -32,7 +32,8 @@ namespace portix {
 // Whose terminal the program gets as standard input, output and error.
 enum class ProgramConsole {
   // The door's own standard streams: the caller's line when the caller is on
-  // them (a BBS's doors are run that way), the console in a local session.
+  // them (a BBS's doors are run that way). In a local session the caller is
+  // the sysop: his terminal, when he has one.
   CallersStreams,
   // The sysop's terminal (/dev/null on a node without one), so that his
   // shell is never the caller's.
