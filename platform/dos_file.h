@@ -52,6 +52,7 @@ inline constexpr int kDiskWriteError = 101;
 inline constexpr int kFileNotOpen = 103;
 inline constexpr int kSeekError = 105;
 inline constexpr int kFileAccessDenied = 5;  // read of a write-only open and the reverse
+inline constexpr int kPathNotFound = 3;      // a directory that cannot be entered
 
 class DosFile {
  public:

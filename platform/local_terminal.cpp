@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -27,6 +29,7 @@ struct TerminalState {
   bool finalStepAdded = false;
   bool stdioIsCaller = false;
   bool deferred = false;  // the choice waits for SetStdioIsCallerLine
+  bool suspended = false;  // lent to another program: no drawing, no key reads
   int inFd = -1;
   int outFd = -1;
   bool ownsFd = false;  // opened here (not standard input/output)
@@ -100,9 +103,8 @@ void ChooseTerminal(TerminalState& t) {
   t.ownsFd = true;
 }
 
-void EnterRawMode(TerminalState& t) {
-  if (tcgetattr(t.inFd, &t.savedMode) != 0) return;  // not a terminal: output only
-  t.modeSaved = true;
+// Raw mode made from the mode the terminal had before the door took it.
+void ApplyRawMode(const TerminalState& t) {
   termios raw = t.savedMode;
   raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
   raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
@@ -112,6 +114,31 @@ void EnterRawMode(TerminalState& t) {
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
   tcsetattr(t.inFd, TCSANOW, &raw);
+}
+
+void EnterRawMode(TerminalState& t) {
+  if (tcgetattr(t.inFd, &t.savedMode) != 0) return;  // not a terminal: output only
+  t.modeSaved = true;
+  ApplyRawMode(t);
+}
+
+// A program the terminal was lent to may have left its own process group in
+// front (an interactive shell with job control); the door's output and mode
+// changes would then stop it. SIGTTOU is held off while it takes the
+// terminal back.
+void ReclaimForeground(int fd) {
+  const pid_t front = tcgetpgrp(fd);
+  if (front < 0 || front == getpgrp()) return;  // not the controlling terminal, or in front already
+  sigset_t ttou, saved;
+  sigemptyset(&ttou);
+  sigaddset(&ttou, SIGTTOU);
+  sigprocmask(SIG_BLOCK, &ttou, &saved);
+  tcsetpgrp(fd, getpgrp());
+  sigprocmask(SIG_SETMASK, &saved, nullptr);
+}
+
+std::string CursorTo(CursorPosition at) {
+  return "\x1b[" + std::to_string(at.row) + ";" + std::to_string(at.column) + "H";
 }
 
 // The terminal went away (hang-up, closed window): stop drawing on it.
@@ -180,7 +207,7 @@ bool LocalTerminalPresent() {
 void RefreshLocalScreen() {
   OpenWhenChosen();
   TerminalState& t = Terminal();
-  if (t.outFd < 0) return;
+  if (t.outFd < 0 || t.suspended) return;
   const std::string bytes = t.renderer.Render(VideoMemory::Screen(), LocalCursor());
   if (!bytes.empty() && !WriteAll(t.outFd, bytes)) LoseOutput(t);
 }
@@ -198,6 +225,7 @@ int LocalKeysFifoFd() {
 std::optional<std::uint8_t> ReadLocalKeyByte() {
   OpenLocalTerminal();
   TerminalState& t = Terminal();
+  if (t.suspended) return std::nullopt;
   if (t.inFd >= 0) {
     const int byte = ReadWaitingByte(t.inFd, true);
     if (byte >= 0) return static_cast<std::uint8_t>(byte);
@@ -214,13 +242,13 @@ std::optional<std::uint8_t> ReadLocalKeyByte() {
 bool WaitLocalKey(int timeoutMs) {
   OpenLocalTerminal();
   const TerminalState& t = Terminal();
-  const std::array<int, 2> fds = {t.inFd, t.keysFd};
+  const std::array<int, 2> fds = {t.suspended ? -1 : t.inFd, t.suspended ? -1 : t.keysFd};
   return WaitReadable(fds, timeoutMs) >= 0;
 }
 
 void LocalBeep() {
   TerminalState& t = Terminal();
-  if (t.outFd >= 0 && !WriteAll(t.outFd, "\a")) LoseOutput(t);
+  if (t.outFd >= 0 && !t.suspended && !WriteAll(t.outFd, "\a")) LoseOutput(t);
 }
 
 void CloseLocalTerminal() {
@@ -230,7 +258,7 @@ void CloseLocalTerminal() {
   t.decided = false;
   if (t.outFd >= 0) {
     // Colours off, margins and cursor back, and the prompt below the picture.
-    WriteAll(t.outFd, "\x1b[0m\x1b[?7h\x1b[?25h\x1b[25;1H\r\n");
+    if (!t.suspended) WriteAll(t.outFd, "\x1b[0m\x1b[?7h\x1b[?25h\x1b[25;1H\r\n");
     if (t.modeSaved) tcsetattr(t.inFd >= 0 ? t.inFd : t.outFd, TCSANOW, &t.savedMode);
     SetBeepHandler(nullptr);
   }
@@ -239,10 +267,64 @@ void CloseLocalTerminal() {
     CloseFd(t.outFd);
   }
   t.inFd = t.outFd = -1;
-  t.ownsFd = t.modeSaved = false;
+  t.ownsFd = t.modeSaved = t.suspended = false;
   CloseFd(t.keysFd);
   CloseFd(t.keysWriteFd);
   t.renderer.Invalidate();
+}
+
+void SuspendLocalTerminal() {
+  TerminalState& t = Terminal();
+  if (!t.decided || t.suspended) return;
+  RefreshLocalScreen();
+  t.suspended = true;
+  if (t.outFd < 0) return;
+  if (!WriteAll(t.outFd, "\x1b[0m\x1b[?7h\x1b[?25h" + CursorTo(LocalCursor()))) {
+    LoseOutput(t);
+    return;
+  }
+  if (t.modeSaved) tcsetattr(t.inFd >= 0 ? t.inFd : t.outFd, TCSANOW, &t.savedMode);
+}
+
+void ResumeLocalTerminal() {
+  TerminalState& t = Terminal();
+  if (!t.suspended) return;
+  t.suspended = false;
+  if (t.outFd < 0) return;
+  ReclaimForeground(t.outFd);
+  if (t.modeSaved) ApplyRawMode(t);
+  t.renderer.Invalidate();
+  if (!WriteAll(t.outFd, "\x1b[?7l")) {
+    LoseOutput(t);
+    return;
+  }
+  RefreshLocalScreen();
+}
+
+bool LocalTerminalSuspended() { return Terminal().suspended; }
+
+int LocalTerminalOutputFd() {
+  OpenWhenChosen();
+  return Terminal().outFd;
+}
+
+void DrawOnLocalTerminal(const VideoMemory& screen, CursorPosition cursor, bool fullRedraw,
+                         std::string_view after) {
+  OpenWhenChosen();
+  TerminalState& t = Terminal();
+  if (t.outFd < 0 || t.suspended) return;
+  if (fullRedraw) t.renderer.Invalidate();
+  std::string bytes = t.renderer.Render(screen, cursor);
+  if (bytes.empty()) return;
+  bytes += after;
+  if (!WriteAll(t.outFd, bytes)) LoseOutput(t);
+}
+
+std::optional<int> LocalTerminalRows() {
+  const int fd = LocalTerminalOutputFd();
+  winsize size{};
+  if (fd < 0 || ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_row == 0) return std::nullopt;
+  return size.ws_row;
 }
 
 }  // namespace platform

@@ -19,6 +19,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string_view>
+
+#include "platform/local_console.h"
+#include "platform/video_memory.h"
 
 namespace platform {
 
@@ -56,5 +60,32 @@ void LocalBeep();
 // Restores the terminal's mode and shows the cursor below the picture; closes
 // what OpenLocalTerminal opened (standard input/output stay open).
 void CloseLocalTerminal();
+
+// Lends the terminal to another program for a while (a sysop's shell, a
+// command the door runs): the picture is brought up to date, colours, margins
+// and cursor go back to normal with the cursor where the console's is, and
+// the terminal's mode becomes what it was before the door took it. Until
+// ResumeLocalTerminal nothing is drawn and no key is read from it (nor from
+// the keys FIFO); its descriptors stay open. Nothing happens without a
+// terminal.
+void SuspendLocalTerminal();
+// Takes the terminal back: its foreground process group again when it is
+// the program's controlling terminal and the child left another in front,
+// raw mode, and the whole picture redrawn now.
+void ResumeLocalTerminal();
+bool LocalTerminalSuspended();
+
+// The descriptor the picture is drawn on; -1 without a terminal.
+int LocalTerminalOutputFd();
+
+// Draws another screen on the terminal in place of video memory (a monitor's
+// copy of a door's screen), with the renderer of RefreshLocalScreen, then
+// writes after (when anything was drawn or after is not empty). fullRedraw
+// draws every cell again. Nothing happens without a terminal.
+void DrawOnLocalTerminal(const VideoMemory& screen, CursorPosition cursor, bool fullRedraw,
+                         std::string_view after);
+
+// The terminal's size in rows; empty when it cannot be asked.
+std::optional<int> LocalTerminalRows();
 
 }  // namespace platform

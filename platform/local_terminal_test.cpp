@@ -110,6 +110,56 @@ TEST_F(LocalTerminalTest, PseudoTerminalRawModeRefreshAndKeys) {
   close(slave);
 }
 
+TEST_F(LocalTerminalTest, LentToAnotherProgramAndTakenBack) {
+  int master = -1, slave = -1;
+  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  termios cooked;
+  ASSERT_EQ(tcgetattr(slave, &cooked), 0);
+  setenv("PORTIX_LOCAL", ttyname(slave), 1);
+  OpenLocalTerminal();
+  ReadUntil(master, "\x1b[?7l");
+  LocalWriteText("door");
+  RefreshLocalScreen();
+  ReadUntil(master, "\x1b[?25h");
+
+  // The picture is brought up to date, then the terminal is plain again
+  // with the cursor where the door's is.
+  LocalWriteText("!");
+  SuspendLocalTerminal();
+  EXPECT_TRUE(LocalTerminalSuspended());
+  const std::string lent = ReadUntil(master, "\x1b[1;6H");
+  EXPECT_NE(lent.find('!'), std::string::npos);
+  EXPECT_NE(lent.find("\x1b[0m\x1b[?7h\x1b[?25h\x1b[1;6H"), std::string::npos);
+  termios mode;
+  ASSERT_EQ(tcgetattr(slave, &mode), 0);
+  EXPECT_EQ(mode.c_lflag, cooked.c_lflag);
+  EXPECT_GE(LocalTerminalOutputFd(), 0);
+
+  // Meanwhile the door neither draws nor reads keys: they are the program's.
+  LocalWriteText("hidden");
+  RefreshLocalScreen();
+  ASSERT_EQ(write(master, "k\n", 2), 2);
+  EXPECT_FALSE(WaitLocalKey(50));
+  EXPECT_FALSE(ReadLocalKeyByte());
+  char line[8];
+  EXPECT_EQ(read(slave, line, sizeof line), 2);  // the program reads its line, cooked
+
+  ResumeLocalTerminal();
+  EXPECT_FALSE(LocalTerminalSuspended());
+  const std::string back = ReadUntil(master, "\x1b[?25h");
+  EXPECT_NE(back.find("\x1b[?7l"), std::string::npos);
+  EXPECT_NE(back.find("\x1b[2J"), std::string::npos);  // redrawn whole
+  EXPECT_NE(back.find("door!hidden"), std::string::npos);
+  ASSERT_EQ(tcgetattr(slave, &mode), 0);
+  EXPECT_FALSE(mode.c_lflag & ICANON);
+  ASSERT_EQ(write(master, "j", 1), 1);
+  ASSERT_TRUE(WaitLocalKey(10000));
+  EXPECT_EQ(ReadLocalKeyByte(), std::optional<std::uint8_t>('j'));
+  CloseLocalTerminal();
+  close(master);
+  close(slave);
+}
+
 TEST_F(LocalTerminalTest, KeysFifoIsReadWithoutEndingWhenTheWriterLeaves) {
   const fs::path dir = fs::temp_directory_path() / ("local_terminal_test_" + std::to_string(getpid()));
   fs::create_directories(dir);

@@ -17,12 +17,18 @@
 # time from starting zonepick to the caller having the first list (goal: below
 # 3 ms), and the bytes a caller gets for one bar move (goal: the two rows and
 # the shortest colour and cursor codes).
+#
+# monitor_bench: zonepick-monitor watching a door that waits, 10 seconds of
+# an unchanging screen (goal: below 10 ms of CPU), and the time from a status
+# page switched through the keys FIFO to the monitor having drawn it (goal:
+# within 250 ms).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$top/build}
 "$top/scripts/setup.sh"
 [ -f "$build/build.ninja" ] || cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-ninja -C "$build" output_bench session_watch_bench picker_bench >/dev/null
+ninja -C "$build" output_bench session_watch_bench picker_bench monitor_bench >/dev/null
 "$build/bench/output_bench"
 "$build/bench/session_watch_bench"
 "$build/bench/picker_bench"
+"$build/bench/monitor_bench"

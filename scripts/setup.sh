@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libncurses-dev libtelnet-dev libvterm-dev
-  socat inetutils-telnet clang-16 libclang-rt-16-dev)
+  socat inetutils-telnet clang-16 libclang-rt-16-dev dpkg-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -158,6 +158,9 @@ bool WaitForScreen(const std::string& screenPath, const std::string& text, std::
 }
 
 KeysFifo::KeysFifo(std::string path) : path_(std::move(path)) {
+  // The door may end between two keys: a write after its end must fail, not
+  // end the test.
+  signal(SIGPIPE, SIG_IGN);
   if (mkfifo(path_.c_str(), 0600) != 0) throw std::runtime_error("mkfifo " + path_);
 }
 

@@ -45,9 +45,17 @@ int ColourIndex(const VTermColor& colour, int defaultIndex) {
   return VTERM_COLOR_IS_INDEXED(&colour) ? colour.indexed.idx : -1;
 }
 
+bool SameForeground(const VTermScreenCell& cell, std::uint8_t attr, Intensity intensity) {
+  const bool bright = (attr & 0x08) != 0;
+  const int colour = portix::kAnsiColourMap[attr & 7];
+  if ((cell.attrs.blink != 0) != ((attr & 0x80) != 0)) return false;
+  if (intensity == Intensity::BrightColour) return ColourIndex(cell.fg, 7) == colour + (bright ? 8 : 0);
+  return ColourIndex(cell.fg, 7) == colour && (cell.attrs.bold != 0) == bright;
+}
+
 }  // namespace
 
-EmulatedScreen::EmulatedScreen() : vt_(vterm_new(25, 80)) {
+EmulatedScreen::EmulatedScreen(int rows) : vt_(vterm_new(rows, 80)) {
   vterm_set_utf8(vt_, 1);
   screen_ = vterm_obtain_screen(vt_);
   vterm_screen_reset(screen_, 1);
@@ -92,7 +100,9 @@ std::pair<int, int> EmulatedScreen::Cursor() const {
   return {pos.col + 1, pos.row + 1};
 }
 
-std::string ScreenDifference(const EmulatedScreen& caller, const ScreenFile& sysop, int lastRow) {
+void EmulatedScreen::FeedUtf8(const std::string& bytes) { vterm_input_write(vt_, bytes.data(), bytes.size()); }
+
+std::string ScreenDifference(const EmulatedScreen& caller, const ScreenFile& sysop, int lastRow, Intensity intensity) {
   for (int row = 1; row <= lastRow; ++row) {
     const std::string sysopRow = sysop.Row(row);
     for (int column = 1; column <= 80; ++column) {
@@ -105,9 +115,7 @@ std::string ScreenDifference(const EmulatedScreen& caller, const ScreenFile& sys
         what = "character";
       } else if (ColourIndex(cell.bg, 0) != portix::kAnsiColourMap[(attr >> 4) & 7]) {
         what = "background";
-      } else if (shown != ' ' && (ColourIndex(cell.fg, 7) != portix::kAnsiColourMap[attr & 7] ||
-                                  (cell.attrs.bold != 0) != ((attr & 0x08) != 0) ||
-                                  (cell.attrs.blink != 0) != ((attr & 0x80) != 0))) {
+      } else if (shown != ' ' && !SameForeground(cell, attr, intensity)) {
         what = "colour";
       }
       if (what.empty()) continue;

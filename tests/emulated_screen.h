@@ -18,12 +18,15 @@ namespace e2e {
 
 class EmulatedScreen {
  public:
-  EmulatedScreen();
+  // 25 rows, unless a taller terminal is wanted (rows 26 on are its own).
+  explicit EmulatedScreen(int rows = 25);
   ~EmulatedScreen();
   EmulatedScreen(const EmulatedScreen&) = delete;
   EmulatedScreen& operator=(const EmulatedScreen&) = delete;
 
   void Feed(const std::string& bytes);
+  // Bytes that are UTF-8 already (a local terminal's picture), fed unchanged.
+  void FeedUtf8(const std::string& bytes);
   VTermScreenCell Cell(int column, int row) const;  // 1-based
   // The character drawn in a cell (a blank for an empty cell).
   std::uint32_t Character(int column, int row) const;
@@ -37,10 +40,16 @@ class EmulatedScreen {
   VTermScreen* screen_;
 };
 
+// How a terminal was told a colour's high intensity: as bold (the caller's
+// ANSI), or as one of the bright colours 8..15 (the sysop's screen as the
+// kit's renderer draws it).
+enum class Intensity { Bold, BrightColour };
+
 // The first cell in rows 1..lastRow where the caller's and the sysop's
 // screens differ (character; background; foreground, intensity and blink of
 // a non-blank cell), described with both screens; "" when they agree.
-std::string ScreenDifference(const EmulatedScreen& caller, const ScreenFile& sysop, int lastRow = 25);
+std::string ScreenDifference(const EmulatedScreen& caller, const ScreenFile& sysop, int lastRow = 25,
+                             Intensity intensity = Intensity::Bold);
 
 // The caller's bytes of a telnet session without the telnet commands (option
 // negotiation, IAC doubling).

@@ -97,33 +97,9 @@ void InputTest::CallerHangsUp() {
   line_.callerFd = -1;
 }
 
-void InputTest::KeepReading() {
-  stopReading_ = false;
-  reader_ = std::thread([this] {
-    char buffer[4096];
-    while (!stopReading_) {
-      pollfd readable{line_.callerFd, POLLIN, 0};
-      if (poll(&readable, 1, 10) <= 0) continue;
-      const ssize_t n = recv(line_.callerFd, buffer, sizeof buffer, MSG_DONTWAIT);
-      if (n > 0) readInBackground_.append(buffer, static_cast<std::size_t>(n));
-    }
-  });
-}
+void InputTest::KeepReading() { reader_.Start(line_.callerFd); }
 
-std::string InputTest::Received() {
-  if (reader_.joinable()) {
-    stopReading_ = true;
-    reader_.join();
-  }
-  std::string got = std::exchange(readInBackground_, std::string());
-  char buffer[4096];
-  for (;;) {
-    const ssize_t n = recv(line_.callerFd, buffer, sizeof buffer, MSG_DONTWAIT);
-    if (n <= 0) break;
-    got.append(buffer, static_cast<std::size_t>(n));
-  }
-  return got;
-}
+std::string InputTest::Received() { return reader_.Stop(line_.callerFd); }
 
 void InputTest::SysopTypes(std::string_view bytes) {
   ASSERT_EQ(write(keysFd_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));

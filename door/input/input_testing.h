@@ -6,12 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdint>
 #include <ostream>
 #include <string>
 #include <string_view>
-#include <thread>
 
 #include "door/output/caller_line_testing.h"
 #include "door/output/output_hooks.h"
@@ -53,9 +51,7 @@ class InputTest : public ::testing::Test {
   SocketCallerLine line_;
   int keysFd_ = -1;
   OutputHooks savedHooks_{};
-  std::thread reader_;
-  std::atomic<bool> stopReading_{false};
-  std::string readInBackground_;
+  CallerReader reader_;
   std::ostream* savedTie_ = nullptr;
 };
 

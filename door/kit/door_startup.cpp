@@ -7,7 +7,9 @@
 #include "door/input/session_clock.h"
 #include "door/input/session_watch.h"
 #include "door/language/language_file.h"
+#include "door/kit/hot_key_bindings.h"
 #include "door/language/prompt_text.h"
+#include "door/node/external_command.h"
 #include "door/node/user_does.h"
 #include "door/output/caller_port.h"
 #include "door/output/output_channel.h"
@@ -81,8 +83,9 @@ void InitDoorKit(std::string_view programPath) {
   s.homeDir = ProgramDirectory(programPath);
   s.entryDir = platform::CurrentDirectory();
   s.startDir = AddBackslash(s.entryDir);
-  s.hotKeyTable.fill(nullptr);
+  BindDefaultHotKeys(s.hotKeyTable);
   s.hotKeysEnabled = true;
+  s.execHook = nullptr;
   s.comPort = 0;
   s.nodeNumber = 1;
 }
@@ -115,7 +118,7 @@ void DoorStartup() {
   s.exitInfoLoaded = false;
   s.dorInfoRead = false;
   s.statusKeysLocked = false;
-  s.exitInfoPath = s.startDir + "EXITINFO.BBS";
+  s.exitInfoPath = ExpandPath(s.startDir + "EXITINFO.BBS");
   s.exitInfo.Clear();
   s.raConfig.Clear();
   s.modemConfig.Clear();
@@ -159,6 +162,7 @@ void DoorStartup() {
   StartRemote();
   InstallOutputChannel();
   StartSessionWatch();
+  Hooks().runCommand = [](const std::string& commandLine) { RunExternal(commandLine); };
   WriteUserDoes(kDoorActivityText);
 
   s.ansi = (s.exitInfo.attribute() & 0x08) != 0;

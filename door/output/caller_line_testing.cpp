@@ -1,5 +1,6 @@
 #include "door/output/caller_line_testing.h"
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -49,6 +50,35 @@ void CloseSocketCallerLine(SocketCallerLine& line) {
   if (line.callerFd >= 0) close(line.callerFd);
   if (line.doorFd >= 0) close(line.doorFd);
   line = SocketCallerLine{};
+}
+
+void CallerReader::Start(int callerFd) {
+  Stop(-1);
+  fd_ = callerFd;
+  stop_ = false;
+  thread_ = std::thread([this] {
+    char buffer[4096];
+    while (!stop_) {
+      pollfd readable{fd_, POLLIN, 0};
+      if (poll(&readable, 1, 10) <= 0) continue;
+      const ssize_t n = recv(fd_, buffer, sizeof buffer, MSG_DONTWAIT);
+      if (n > 0) read_.append(buffer, static_cast<std::size_t>(n));
+    }
+  });
+}
+
+std::string CallerReader::Stop(int callerFd) {
+  if (thread_.joinable()) {
+    stop_ = true;
+    thread_.join();
+  }
+  std::string got = std::move(read_);
+  read_.clear();
+  char buffer[4096];
+  for (ssize_t n; callerFd >= 0 && (n = recv(callerFd, buffer, sizeof buffer, MSG_DONTWAIT)) > 0;) {
+    got.append(buffer, static_cast<std::size_t>(n));
+  }
+  return got;
 }
 
 }  // namespace portix::testing

@@ -4,6 +4,10 @@
 // the kit's channel behind std::cout (the test plays the caller on the other
 // end).
 
+#include <atomic>
+#include <string>
+#include <thread>
+
 namespace portix::testing {
 
 // Local screen cleared in grey on black, cursor home; terminal state, ANSI
@@ -21,5 +25,22 @@ SocketCallerLine OpenSocketCallerLine();
 // Restores the channel, releases the port and closes both ends (a callerFd of
 // -1, already closed by the test, is skipped).
 void CloseSocketCallerLine(SocketCallerLine& line);
+
+// The caller taking what he is sent as it comes, on a thread of his own, as
+// a terminal does (a door that waits for its output to reach him needs one).
+class CallerReader {
+ public:
+  ~CallerReader() { Stop(-1); }
+  void Start(int callerFd);
+  // Stops reading (when started); what was read since Start, and what is
+  // still waiting on callerFd (-1: the caller's end is closed).
+  std::string Stop(int callerFd);
+
+ private:
+  int fd_ = -1;
+  std::thread thread_;
+  std::atomic<bool> stop_{false};
+  std::string read_;
+};
 
 }  // namespace portix::testing

@@ -154,6 +154,23 @@ void StartRemote() {
   OpenPort();
 }
 
+namespace {
+bool releasedForProgram = false;
+}  // namespace
+
+void ReleasePortForProgram() {
+  releasedForProgram = false;
+  if (Line() == nullptr || PortSetting().starts_with("telnet:")) return;
+  ClosePort();
+  releasedForProgram = true;
+}
+
+void ReopenPortAfterProgram() {
+  if (!releasedForProgram) return;
+  releasedForProgram = false;
+  StartRemote();
+}
+
 bool CallerOnStandardStreams() {
   const DoorSession& s = Session();
   return !s.localMode && !s.exitInfo.userName().empty() && platform::PortSettingUsesStandardStreams(PortSetting());

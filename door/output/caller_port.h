@@ -73,6 +73,14 @@ class SendDeferral {
 // again after an external program.
 void StartRemote();
 
+// Around a program the door runs: the caller's line is let go (its modes as
+// the door found them, a serial device closed so that the program can open
+// it) and opened again afterwards with StartRemote. A telnet line stays open
+// as it is: the program inherits the socket, and the options agreed with the
+// client must outlive it. Nothing happens without an open line.
+void ReleasePortForProgram();
+void ReopenPortAfterProgram();
+
 // Whether StartRemote puts the caller on the door's standard input and output
 // (the sysop's screen must then go elsewhere). Decided from the session and
 // the PORTIX_PORT setting without opening anything.

@@ -60,7 +60,9 @@ void ReadRaConfig() {
     ShowLine("\xFE Error opening CONFIG.RA!");
   }
   s.systemDir = AddBackslash(s.raConfig.systemPath());
-  if (!s.raConfig.multiLine()) s.exitInfoPath = s.systemDir + "EXITINFO.BBS";
+  // Expanded now: the record must go back to this file, whatever directory
+  // a program run meanwhile leaves current.
+  if (!s.raConfig.multiLine()) s.exitInfoPath = ExpandPath(s.systemDir + "EXITINFO.BBS");
   if (s.raConfig.configVersion() < ra_config::kMinimumVersion) {
     s.bbsFound = false;
     return;

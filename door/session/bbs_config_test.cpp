@@ -5,6 +5,7 @@
 
 #include "door/session/door_session.h"
 #include "door/session/session_testing.h"
+#include "platform/dos_file.h"
 
 namespace portix {
 namespace {
@@ -105,6 +106,22 @@ TEST_F(BbsConfigTest, MultiLineSystemKeepsTheStartDirectoryExitInfo) {
   CaptureOutput output;
   ReadRaConfig();
   EXPECT_EQ(Session().exitInfoPath, Session().startDir + "EXITINFO.BBS");
+}
+
+TEST_F(BbsConfigTest, RelativeSystemPathGivesAnExitInfoPathThatStaysPut) {
+  // CONFIG.RA names the system directory relative to where the door starts.
+  bbs.WriteRecord("CONFIG.RA", Config(0x200, "ra\\", "Relative"));
+  bbs.Write("ra/EXITINFO.BBS", "record");
+  Session().startDir = bbs.dir();
+  const std::string before = platform::CurrentDirectory();
+  ASSERT_TRUE(platform::ChangeDirectory(bbs.path().string()));
+  CaptureOutput output;
+  ReadRaConfig();
+  // A program leaves another directory current: the path still names the file.
+  ASSERT_TRUE(platform::ChangeDirectory("/"));
+  EXPECT_EQ(Session().exitInfoPath, bbs.path().string() + "/ra\\EXITINFO.BBS");
+  EXPECT_TRUE(platform::FileExists(Session().exitInfoPath));
+  platform::ChangeDirectory(before);
 }
 
 class LimitsTest : public BbsConfigTest {

@@ -16,6 +16,8 @@ namespace portix {
 using HotKeyHandler = void (*)();
 using TimeWarningHook = void (*)(int minutesLeft);
 using InactivityHook = bool (*)(int idleMinutes);
+// Starts a program in place of the plain run, for command lines with *M.
+using ExecHook = void (*)(const std::string& program, const std::string& parameters);
 
 inline constexpr int kHotKeyCount = 151;  // extended scan codes 0..150
 
@@ -62,6 +64,9 @@ struct DoorSession {
   std::array<HotKeyHandler, kHotKeyCount> hotKeyTable{};
   TimeWarningHook onTimeWarning = nullptr;
   InactivityHook onInactivity = nullptr;
+  // Cleared at kit initialisation; nothing in the kit sets it, so *M is only
+  // taken out of a command line unless a door installs one.
+  ExecHook execHook = nullptr;
 
   // --- Key input and the session clock (door/input) ---
   // Start-up has put key input and the clock to work (after the caller's line

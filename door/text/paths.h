@@ -13,4 +13,13 @@ namespace portix {
 // already ends in "\", "/" or ":". A 255-character name stays as it is.
 std::string AddBackslash(std::string_view directory);
 
+// The path made absolute the way DOS expands a file name: a path that does
+// not start at a root ("\", "/" or a drive "X:\") is taken from the current
+// directory (platform::CurrentDirectory), so it keeps naming the same file
+// after the program has changed directories. A drive-relative "X:NAME" is
+// left as it is.
+std::string ExpandPath(std::string_view path);
+// The same against a given current directory (a host path).
+std::string ExpandPath(std::string_view path, std::string_view currentDirectory);
+
 }  // namespace portix

@@ -25,5 +25,23 @@ TEST(AddBackslash, EndsADirectoryNameInASeparator) {
   for (const auto& c : cases) EXPECT_EQ(AddBackslash(c.directory), c.result) << c.directory;
 }
 
+TEST(ExpandPath, RelativePathsStartAtTheCurrentDirectory) {
+  const struct {
+    std::string path;
+    std::string current;
+    std::string result;
+  } cases[] = {
+      {"EXITINFO.BBS", "/bbs/node1", "/bbs/node1/EXITINFO.BBS"},
+      {"RA\\EXITINFO.BBS", "/bbs", "/bbs/RA\\EXITINFO.BBS"},
+      {"..\\ra\\EXITINFO.BBS", "/bbs/node1", "/bbs/node1/..\\ra\\EXITINFO.BBS"},
+      {"x", "/", "/x"},
+      {"/bbs/ra/EXITINFO.BBS", "/elsewhere", "/bbs/ra/EXITINFO.BBS"},
+      {"\\RA\\EXITINFO.BBS", "/elsewhere", "\\RA\\EXITINFO.BBS"},
+      {"C:\\RA\\EXITINFO.BBS", "/elsewhere", "C:\\RA\\EXITINFO.BBS"},
+      {"C:EXITINFO.BBS", "/elsewhere", "C:EXITINFO.BBS"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ExpandPath(c.path, c.current), c.result) << c.path;
+}
+
 }  // namespace
 }  // namespace portix

@@ -9,6 +9,7 @@ namespace sample_bbs {
 
 namespace {
 inline constexpr std::size_t kPathMax = 60;
+inline constexpr std::size_t kFunctionKeyCommandMax = 60;
 }  // namespace
 
 portix::RaConfig BuildRaConfig(const SystemSpec& item) {
@@ -28,7 +29,7 @@ portix::RaConfig BuildRaConfig(const SystemSpec& item) {
   config.setLogFileName(item.logFileName);
   config.SetU8(r::kDirectVideo, 1);
   config.SetU8(r::kSnowCheck, 0);
-  config.SetU8(r::kTextCommandsAllowed, 0);
+  config.SetU8(r::kTextCommandsAllowed, item.textCommandsAllowed ? 1 : 0);
   config.SetU8(r::kStatusFg, 15);
   config.SetU8(r::kStatusBg, 1);
   config.SetU8(r::kChatMarkerFg, 14);
@@ -37,6 +38,9 @@ portix::RaConfig BuildRaConfig(const SystemSpec& item) {
   config.SetU8(r::kShortLogLines, 0);
   config.SetU8(r::kSwapOnShell, 0);
   config.SetText(r::kNodeFileDir, r::kNodeFileDirMax, item.nodeFileDir);
+  for (std::size_t n = 0; n < item.functionKeyCommands.size(); ++n) {
+    config.SetText(r::kFunctionKeyCommands + 61 * n, kFunctionKeyCommandMax, item.functionKeyCommands[n]);
+  }
   return config;
 }
 
@@ -49,6 +53,11 @@ WriteStatus WriteConfigRa(const std::filesystem::path& path, const SystemSpec& i
                                   FieldCheck{"message base path", item.msgBasePath, kPathMax},
                                   FieldCheck{"node file directory", item.nodeFileDir, r::kNodeFileDirMax}}) {
     if (WriteStatus status = CheckFits(check); !status.ok()) return status;
+  }
+  for (const std::string& command : item.functionKeyCommands) {
+    if (WriteStatus status = CheckFits({"function-key command", command, kFunctionKeyCommandMax}); !status.ok()) {
+      return status;
+    }
   }
   return WriteRecord(path, BuildRaConfig(item));
 }

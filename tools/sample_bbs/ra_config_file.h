@@ -25,6 +25,9 @@ struct SystemSpec {
   std::string msgBasePath{};
   std::string nodeFileDir{};  // empty: node files in the system directory
   bool multiLine = false;
+  bool textCommandsAllowed = false;  // Ctrl+X commands in text files run
+  // The sysop's Alt+F1..Alt+F10 commands (at most 60 characters each).
+  std::array<std::string, 10> functionKeyCommands{};
 };
 
 portix::RaConfig BuildRaConfig(const SystemSpec& item);

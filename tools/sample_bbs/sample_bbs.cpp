@@ -74,6 +74,8 @@ WriteStatus WriteSampleBbs(const SampleBbsOptions& options, SampleBbs& written) 
       .displayFileDir = systemPath + "txtfiles/",
       .msgBasePath = systemPath + "msgbase/",
       .multiLine = options.multiLine,
+      .textCommandsAllowed = options.textCommandsAllowed,
+      .functionKeyCommands = options.functionKeyCommands,
   };
   const LanguageSpec english{"English", systemPath + kLanguageFile, system.displayFileDir};
   for (const FieldCheck& check : {FieldCheck{"system path", system.systemPath, kPathMax},

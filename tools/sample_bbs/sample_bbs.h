@@ -16,6 +16,7 @@
 // path must fit its 60-character field: DIR's absolute path may have at most
 // 45 characters.
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -36,6 +37,8 @@ struct SampleBbsOptions {
   std::uint8_t language = 1;
   std::uint16_t timeLimit = 60;  // minutes left
   bool multiLine = false;
+  bool textCommandsAllowed = false;
+  std::array<std::string, 10> functionKeyCommands{};  // Alt+F1..Alt+F10, none by default
 };
 
 struct SampleBbs {

@@ -1,0 +1,135 @@
+// The monitor against a real door waiting for its caller's key on a headless
+// node (tests/waiting_door.h); zonepick-monitor on a pseudo-terminal, whose
+// picture an independent terminal emulator draws.
+
+#include <gtest/gtest.h>
+#include <sys/ioctl.h>
+
+#include <chrono>
+#include <string>
+
+#include "tests/caller_lines.h"
+#include "tests/door_process.h"
+#include "tests/emulated_screen.h"
+#include "tests/waiting_door.h"
+
+namespace e2e {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+const std::string kAltH = "\x1bh";
+const std::string kF3 = "\x1b[13~";
+const std::string kQuit = "\x1d";  // Ctrl+]
+
+class MonitorE2eTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(door.ok()); }
+
+  // A monitor of the door on a terminal of that many rows.
+  struct Monitor {
+    PtyCaller terminal;
+    std::optional<DoorProcess> process;
+    std::string output;  // everything it drew
+  };
+  void Start(Monitor& monitor, int rows) {
+    winsize size{};
+    size.ws_row = static_cast<unsigned short>(rows);
+    size.ws_col = 80;
+    ASSERT_EQ(ioctl(monitor.terminal.fd(), TIOCSWINSZ, &size), 0);
+    DoorCommand command;
+    command.program = BuildDir() + "/tools/monitor/zonepick-monitor";
+    command.args = {screenFile(), door.keysFifo()};
+    command.directory = door.bbs().path();
+    monitor.terminal.Attach(command);
+    monitor.process.emplace(command);
+    monitor.terminal.CloseDoorEnd();
+  }
+  // Reads what the monitor draws until its picture is the door's screen.
+  bool ShowsTheDoorsScreen(Monitor& monitor, EmulatedScreen& picture) {
+    std::string difference;
+    for (auto deadline = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < deadline;) {
+      std::string drawn;
+      if (!ReadFor(monitor.terminal.fd(), 50, drawn)) break;
+      monitor.output += drawn;
+      picture.FeedUtf8(drawn);
+      difference = ScreenDifference(picture, ScreenFile(screenFile()), 25, Intensity::BrightColour);
+      if (difference.empty()) return true;
+    }
+    ADD_FAILURE() << difference;
+    return false;
+  }
+
+  std::string screenFile() const { return door.screenFile(); }
+
+  WaitingDoor door{BuildDir() + "/examples/showfile", "\x1b[1;33;44mpress a key\x1b[0m"};
+};
+
+TEST_F(MonitorE2eTest, ShowsTheDoorsScreenPassesItsKeysAndLeavesTheDoorRunning) {
+  Monitor first;
+  Start(first, 25);
+  EmulatedScreen picture;
+  ASSERT_TRUE(ShowsTheDoorsScreen(first, picture));
+  EXPECT_NE(picture.RowText(25).find("Security: 50"), std::string::npos);  // the status bar, page 1
+
+  // A status-page key typed into the monitor reaches the door, whose new
+  // screen the monitor draws.
+  ASSERT_TRUE(Send(first.terminal.fd(), kF3));
+  ASSERT_TRUE(WaitForScreen(screenFile(), "UpLoads:"));
+  ASSERT_TRUE(ShowsTheDoorsScreen(first, picture));
+
+  // Ctrl+] ends the monitor, not the door.
+  ASSERT_TRUE(Send(first.terminal.fd(), kQuit));
+  const DoorResult ended = first.process->Wait();
+  EXPECT_EQ(ended.exitCode, 0) << ended.err;
+  std::string rest;
+  while (ReadFor(first.terminal.fd(), 100, rest) && rest.find("door goes on.") == std::string::npos) {
+  }
+  EXPECT_NE(rest.find("zonepick-monitor ended; the door goes on."), std::string::npos) << rest;
+
+  // A second monitor, on a taller terminal that has room for its help line:
+  // Alt+H typed there hangs the caller up.
+  Monitor second;
+  Start(second, 30);
+  EmulatedScreen secondPicture(30);
+  ASSERT_TRUE(ShowsTheDoorsScreen(second, secondPicture));
+  EXPECT_EQ(secondPicture.RowText(26), "zonepick-monitor: Ctrl+] leaves the monitor; the door goes on.");
+  ASSERT_TRUE(Send(second.terminal.fd(), kAltH));
+  const DoorResult doorEnded = door.process().Wait();
+  EXPECT_EQ(doorEnded.exitCode, 0) << doorEnded.err;
+  EXPECT_NE(ReadFile(door.logFile()).find("Carrier lost.\r\n"), std::string::npos) << ReadFile(door.logFile());
+  bool lineOpen = true;  // until the caller's side reads the end of the line
+  for (std::string drained; lineOpen && drained.size() < 100000;) lineOpen = ReadFor(door.callerFd(), 1000, drained);
+  EXPECT_FALSE(lineOpen);
+
+  // With no door reading the keys, a key typed rings the bell.
+  ASSERT_TRUE(Send(second.terminal.fd(), "x"));
+  std::string bell;
+  while (ReadFor(second.terminal.fd(), 100, bell) && bell.find('\a') == std::string::npos && bell.size() < 100000) {
+  }
+  EXPECT_NE(bell.find('\a'), std::string::npos);
+  ASSERT_TRUE(Send(second.terminal.fd(), kQuit));
+  EXPECT_EQ(second.process->Wait().exitCode, 0);
+}
+
+TEST_F(MonitorE2eTest, SaysWhyItCannotStart) {
+  const std::string monitor = BuildDir() + "/tools/monitor/zonepick-monitor";
+  const struct {
+    std::vector<std::string> args;
+    std::string says;
+  } cases[] = {
+      {{}, "Usage: zonepick-monitor VIDEOFILE [KEYSFIFO]"},
+      {{door.bbs() / "missing.bin"}, "missing.bin: No such file or directory"},
+      {{screenFile(), screenFile()}, "screen.bin: not a FIFO"},
+      {{screenFile()}, "needs a terminal"},  // standard input is /dev/null here
+  };
+  for (const auto& c : cases) {
+    const DoorResult result = RunDoor(DoorCommand{.program = monitor, .args = c.args, .directory = door.bbs().path(), .env = {}});
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_NE(result.err.find(c.says), std::string::npos) << result.err;
+  }
+}
+
+}  // namespace
+}  // namespace e2e

@@ -1,0 +1,31 @@
+#pragma once
+// zonepick-monitor: the sysop's screen of a running door, for a node without
+// a console. It draws the door's PORTIX_VIDEO file on the terminal it runs
+// in (code page 437 as UTF-8, the 16 PC colours), redrawn as it changes, and
+// passes the keys typed there, unchanged, into the door's PORTIX_KEYS FIFO,
+// where the door reads them as its sysop's keyboard: hot keys, status pages
+// and all.
+//
+// Ctrl+] ends the monitor; the door goes on. A terminal of 26 rows or more
+// says so below the screen. The screen is looked at every kRefreshMs while
+// no key comes (a copy of 4000 bytes and a comparison), and every
+// kQuietRefreshMs once it has not changed for kQuietAfterMs, so a node where
+// nothing happens costs next to nothing; only the cells that changed are
+// drawn. Keys typed while no
+// door reads the FIFO are dropped with a bell. The monitor watches the file,
+// not a process: when the node's next door starts, it shows that one.
+
+#include <string>
+
+namespace monitor {
+
+inline constexpr int kRefreshMs = 50;
+inline constexpr int kQuietAfterMs = 2000;
+inline constexpr int kQuietRefreshMs = 200;
+inline constexpr char kQuitKey = 0x1D;  // Ctrl+]
+
+// Runs until Ctrl+], the end of the terminal or a termination signal; ends
+// the program. Returns only when it cannot start, with the reason in *error.
+void RunScreenMonitor(const std::string& videoFile, const std::string& keysFifo, std::string* error);
+
+}  // namespace monitor
