@@ -402,8 +402,8 @@ TEST_F(PickerE2eTest, MissingAndDamagedFilesEndTheRun) {
     fs::remove(screenFile());
   }
 
-  // A damaged FILES.RA opens, but its last record is cut short: a run-time
-  // error, logged, with the caller's record handed back all the same.
+  // A FILES.RA whose last record is cut short: the door lists the whole
+  // records and goes on (the last area, DOS Utilities, is not there).
   WriteFile(exitInfoPath, exitInfoBefore);
   const std::string files = ReadFile(systemDir + "/FILES.RA");
   WriteFile(systemDir + "/FILES.RA", files.substr(0, files.size() - 1));
@@ -411,10 +411,13 @@ TEST_F(PickerE2eTest, MissingAndDamagedFilesEndTheRun) {
     auto caller = StartCall({}, Line::Pty);
     ASSERT_EQ(caller->SettleList("[Page 1 of 1] <H>elp", 1), "");
     caller->Press(kEnter);
+    ASSERT_EQ(caller->SettleList("[Page 1 of 1] <H>elp", 1, "New Uploads"), "");
+    EXPECT_EQ(caller->ListRow(2), std::string(30, ' '));
+    caller->Press(kEnter);
     const DoorResult result = caller->End();
-    EXPECT_EQ(result.exitCode, 100) << result.err;
-    EXPECT_NE(ReadFile(systemDir + "/RA.LOG").find("Runtime error 100 at "), std::string::npos);
-    ExpectRecord({{x::kFileGroup, 1}});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(ReadFile(systemDir + "/RA.LOG").find("Runtime error"), std::string::npos);
+    ExpectRecord({{x::kFileGroup, 1}, {x::kFileArea, 4}});
   }
   WriteFile(systemDir + "/FILES.RA", files);
 
