@@ -113,7 +113,7 @@ TEST_F(SelectionScreenTest, ABarMoveSendsTheTwoRowsAndNothingElse) {
   ASSERT_EQ(sent.substr(0, drawn.size()), drawn);
   // Row 1 (screen row 3) back to grey on black, row 2 in the bar colours,
   // the cursor on the bar's last column (24, 4).
-  EXPECT_EQ(sent.substr(drawn.size()), "\x1B[m\x1B[19DArea 1              \x1B[1;33;44m\x1B[4;5HArea 2              \b"s)
+  EXPECT_EQ(sent.substr(drawn.size()), "\x1B[0m\x1B[19DArea 1              \x1B[1;33;44m\x1B[4;5HArea 2              \x1B[1D"s)
       << ::testing::PrintToString(sent.substr(drawn.size()));
 }
 
