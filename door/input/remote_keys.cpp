@@ -25,6 +25,14 @@ struct Translation {
   std::uint8_t scanCode;
 };
 
+template <std::size_t N>
+std::optional<std::uint8_t> Lookup(const std::array<Translation, N>& table, std::uint8_t ch) {
+  for (const Translation& t : table) {
+    if (t.from == ch) return t.scanCode;
+  }
+  return std::nullopt;
+}
+
 constexpr std::array<Translation, 7> kControlKeys{{
     {1, 115},    // Ctrl+A: Ctrl+Left
     {3, 81},     // Ctrl+C: PgDn
@@ -63,9 +71,10 @@ constexpr std::array<Translation, 10> kCursorKeys{{
     {'U', kPgDn},  // SyncTERM
 }};
 
-// ESC [ parameters final: the cursor keys with a modifier (ESC [ 1;5C is
-// Ctrl+Right), taken as the plain key.
-constexpr std::array<Translation, 6> kModifiedCursorKeys{{
+// The cursor keys, Home and End as xterm-like terminals send them: after
+// ESC [ with a modifier (ESC [ 1;5C is Ctrl+Right), taken as the plain key,
+// and after ESC O in application mode.
+constexpr std::array<Translation, 6> kXtermCursorKeys{{
     {'A', kUp},
     {'B', kDown},
     {'C', kRight},
@@ -74,19 +83,11 @@ constexpr std::array<Translation, 6> kModifiedCursorKeys{{
     {'F', kEnd},
 }};
 
-// ESC O final: the keys of a terminal in application mode.
-constexpr std::array<Translation, 10> kApplicationKeys{{
-    {'A', kUp},
-    {'B', kDown},
-    {'C', kRight},
-    {'D', kLeft},
-    {'H', kHome},
-    {'F', kEnd},
-    {'P', kF1},
-    {'Q', kF1 + 1},
-    {'R', kF1 + 2},
-    {'S', kF1 + 3},
-}};
+// ESC O final: the cursor keys, Home, End and F1..F4 (P..S).
+std::optional<std::uint8_t> ApplicationKey(std::uint8_t final) {
+  if (final >= 'P' && final <= 'S') return static_cast<std::uint8_t>(kF1 + (final - 'P'));
+  return Lookup(kXtermCursorKeys, final);
+}
 
 // A first parameter above every key's number: more digits change nothing.
 constexpr unsigned kLargestParameter = 1000;
@@ -118,14 +119,6 @@ std::optional<std::uint8_t> TildeKey(unsigned n) {
 
 bool IsParameterChar(std::uint8_t ch) { return (ch >= '0' && ch <= '9') || ch == ';'; }
 bool IsFinalByte(std::uint8_t ch) { return ch >= 0x40 && ch <= 0x7E; }
-
-template <std::size_t N>
-std::optional<std::uint8_t> Lookup(const std::array<Translation, N>& table, std::uint8_t ch) {
-  for (const Translation& t : table) {
-    if (t.from == ch) return t.scanCode;
-  }
-  return std::nullopt;
-}
 
 void AppendExtended(std::string& keys, std::uint8_t scanCode) {
   keys += '\0';
@@ -178,7 +171,7 @@ void TranslateControlSequence(std::string& keys) {
     Session().remoteCharAhead = ch;
     return;
   }
-  const std::optional<std::uint8_t> scanCode = ch == '~' ? TildeKey(first) : Lookup(kModifiedCursorKeys, ch);
+  const std::optional<std::uint8_t> scanCode = ch == '~' ? TildeKey(first) : Lookup(kXtermCursorKeys, ch);
   if (scanCode) AppendExtended(keys, *scanCode);
 }
 
@@ -194,7 +187,7 @@ void TranslateEscape(std::string& keys) {
   }
   if (*second == 'O') {
     if (const std::optional<std::uint8_t> third = CharAfterEscape()) {
-      if (auto scanCode = Lookup(kApplicationKeys, *third)) {
+      if (auto scanCode = ApplicationKey(*third)) {
         AppendExtended(keys, *scanCode);
         return;
       }
