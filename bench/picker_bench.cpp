@@ -80,13 +80,12 @@ struct BigBbs {
 
 // Reads until the first list is complete: the page indicator ("[Page 1 of 1]
 // <H>elp" in colours), then the bar with the cursor put back on its last
-// column (a backspace). False when the
-// line closed first or nothing came for 5 s.
+// column (ESC [1D). False when the line closed first or nothing came for 5 s.
 bool ReadFirstList(int fd, std::string& received) {
   const std::int64_t deadline = NowNs() + 5'000'000'000;
   for (;;) {
     const std::size_t indicator = received.find("] <");
-    if (indicator != std::string::npos && received.find('\b', indicator) != std::string::npos) return true;
+    if (indicator != std::string::npos && received.find("\x1B[1D", indicator) != std::string::npos) return true;
     if (NowNs() > deadline || !e2e::ReadFor(fd, 100, received)) return false;
   }
 }
@@ -168,8 +167,10 @@ void BytesOfABarMove(const BigBbs& bbs) {
     return;
   }
   e2e::Send(caller.fd(), "\x1B[B");
+  // The move ends with the cursor put back one column, on the bar's last.
+  const std::string lastCode = "\x1B[1D";
   std::string move;
-  while (move.find('\b') == std::string::npos && e2e::ReadFor(caller.fd(), 500, move)) {
+  while (!move.ends_with(lastCode) && e2e::ReadFor(caller.fd(), 500, move)) {
     if (move.empty()) break;
   }
   e2e::ReadFor(caller.fd(), 100, move);  // anything after it would count too
@@ -183,9 +184,6 @@ void BytesOfABarMove(const BigBbs& bbs) {
       const std::size_t end = move.find_first_of("ABCDHm", at);
       codes += move.substr(at, end - at + 1) + " ";
       at = end + 1;
-    } else if (move[at] == '\b') {
-      codes += "BS ";
-      ++at;
     } else {
       ++at;
     }

@@ -28,15 +28,16 @@ bool ReadList(AreaTable& table, const ListReader& reader, std::string_view fileN
       platform::DosFile::Open(portix::AddBackslash(reader.systemDir) + std::string(fileName),
                               platform::FileAccess::Read, platform::FileSharing::Compatibility);
   if (!file) return false;
+  // A file of records ends at its last whole record: bytes after it (a record
+  // the BBS's editor left half written, a file cut short) are no record.
   const std::uint64_t size = file->Size();
-  const std::size_t records =
-      static_cast<std::size_t>(std::min<std::uint64_t>(limit, (size + Record::kSize - 1) / Record::kSize));
+  const std::size_t records = static_cast<std::size_t>(std::min<std::uint64_t>(limit, size / Record::kSize));
   std::vector<std::uint8_t> block(kRecordsPerRead * Record::kSize);
   Record record;
   std::size_t row = 1;
   for (std::size_t first = 0; first < records && row <= kAreaTableRows; first += kRecordsPerRead) {
     const std::size_t count = std::min(kRecordsPerRead, records - first);
-    // A record cut short by the end of the file is a read error.
+    // A record that cannot be read now is a read error.
     file->ReadExact(std::span<std::uint8_t>(block.data(), count * Record::kSize));
     for (std::size_t k = 0; k < count && row <= kAreaTableRows; ++k) {
       std::copy_n(block.data() + k * Record::kSize, Record::kSize, record.Bytes().begin());

@@ -5,9 +5,10 @@
 // Each reader fills the table from row 1 in file order (the caller clears it
 // first) with the record's name cut to the list's column width and its 1-based
 // record number. It returns false only when its file cannot be opened; a file
-// with no usable record gives an empty table. An I/O error inside an opened
-// file (a record cut short by a damaged end) ends the program as a run-time
-// error. Reading stops when the table's 1000 rows are full.
+// with no usable record gives an empty table. The file's records are its whole
+// ones: a partial record at its end is not read. An I/O error inside an opened
+// file ends the program as a run-time error. Reading stops when the table's
+// 1000 rows are full.
 //
 // A record is listed when its name is not empty, the caller's security level
 // reaches its levels and the caller meets its flag sets; an area must also be

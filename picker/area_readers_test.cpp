@@ -206,11 +206,49 @@ TEST_F(AreaReadersTest, MissingEmptyAndDamagedFiles) {
   EXPECT_TRUE(ReadGroups(*table, reader, ListKind::Messages));
   EXPECT_EQ(Rows(), (Listed{{"G", 1}}));
 
-  // A record cut short at the end: the read fails inside the open file.
-  std::vector<sample_bbs::FileAreaSpec> areas = {{.name = "A", .group = 1}, {.name = "B", .group = 1}};
-  EXPECT_TRUE(sample_bbs::WriteFileAreas(dir.path() / "FILES.RA", areas).ok());
-  dir.Write("FILES.RA", dir.Read("FILES.RA").substr(0, portix::file_area_record::kSize + 100));
-  EXPECT_EXIT(ReadFileAreas(*table, reader, 1), ::testing::ExitedWithCode(100), "Runtime error 100");
+}
+
+// A file whose size is no whole number of records: the partial record at its
+// end is not read, and the whole records before it are listed.
+TEST_F(AreaReadersTest, APartialRecordAtTheEndIsNotRead) {
+  ASSERT_TRUE(sample_bbs::WriteFileAreas(dir.path() / "FILES.RA",
+                                         std::vector<sample_bbs::FileAreaSpec>{{.name = "A", .group = 1},
+                                                                               {.name = "B", .group = 1},
+                                                                               {.name = "C", .group = 1}})
+                  .ok());
+  ASSERT_TRUE(sample_bbs::WriteMessageAreas(dir.path() / "MESSAGES.RA",
+                                            std::vector<sample_bbs::MessageAreaSpec>{{.name = "M", .group = 1}})
+                  .ok());
+  ASSERT_TRUE(sample_bbs::WriteGroups(dir.path() / "FGROUPS.RA",
+                                      std::vector<sample_bbs::GroupSpec>{{"G1", 0}, {"G2", 0}})
+                  .ok());
+  const std::string files = dir.Read("FILES.RA");
+  const std::string messages = dir.Read("MESSAGES.RA");
+  const std::string groups = dir.Read("FGROUPS.RA");
+  constexpr std::size_t kFile = portix::file_area_record::kSize;
+  struct Case {
+    const char* what;
+    const char* fileName;
+    std::string content;
+    Listed listed;
+  } cases[] = {
+      {"one byte more", "FILES.RA", files + "\x01", {{"A", 1}, {"B", 2}, {"C", 3}}},
+      {"cut inside the third record", "FILES.RA", files.substr(0, 2 * kFile + kFile / 2), {{"A", 1}, {"B", 2}}},
+      {"a named record's first half", "FILES.RA", files.substr(0, kFile + 10), {{"A", 1}}},
+      {"seven bytes more", "MESSAGES.RA", messages + std::string(7, '\x07'), {{"M", 1}}},
+      {"a hundred bytes more", "FGROUPS.RA", groups + std::string(100, '\x05'), {{"G1", 1}, {"G2", 2}}},
+      {"less than one record", "FGROUPS.RA", groups.substr(0, 10), {}},
+  };
+  for (const Case& c : cases) {
+    dir.Write(c.fileName, c.content);
+    table->Clear();
+    const std::string name = c.fileName;
+    const bool read = name == "FILES.RA"      ? ReadFileAreas(*table, reader, 1)
+                      : name == "MESSAGES.RA" ? ReadMessageAreas(*table, reader, 1)
+                                              : ReadGroups(*table, reader, ListKind::Files);
+    EXPECT_TRUE(read) << c.what;
+    EXPECT_EQ(Rows(), c.listed) << c.what;
+  }
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 namespace zonepick {
 
 bool PickerConfig::IsUsable() const {
-  return rowsPerPage() >= 1 &&
+  return rowsPerPage() >= 1 && columnWidth() >= 1 && listColumn() >= 1 && listRow() >= 1 &&
          listColumn() + columnWidth() <= 80 && listRow() + rowsPerPage() + 1 <= 25;
 }
 

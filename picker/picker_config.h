@@ -34,9 +34,11 @@ class PickerConfig : public portix::ByteRecord<picker_config::kSize> {
   std::uint8_t listColumn() const { return U8(picker_config::kListColumn); }
   std::uint8_t listRow() const { return U8(picker_config::kListRow); }
 
-  // The list and its page indicator fit the 80 x 25 screen: at least one row,
-  // listColumn + columnWidth <= 80 and listRow + rowsPerPage + 1 <= 25. Outside
-  // these bounds the centred drawing would never end.
+  // The list and its page indicator fit the 80 x 25 screen: at least one row
+  // of at least one column, positions from 1 (listColumn and listRow count
+  // from 1), listColumn + columnWidth <= 80 and listRow + rowsPerPage + 1 <=
+  // 25. Outside these bounds the centred drawing would never end, a position 0
+  // draws the list a row or a column off, and a width of 0 lists nothing.
   bool IsUsable() const;
 };
 

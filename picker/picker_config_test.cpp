@@ -60,6 +60,10 @@ TEST(PickerConfigTest, UsableBounds) {
   const Case cases[] = {
       {10, 30, 5, 4, true},
       {0, 30, 5, 4, false},    // no rows
+      {10, 0, 5, 4, false},    // no width
+      {10, 30, 0, 4, false},   // positions count from 1
+      {10, 30, 5, 0, false},
+      {1, 1, 79, 1, true},     // the smallest list in the last column it may use
       {1, 40, 40, 1, true},    // column 40 + 40 = 80
       {1, 40, 41, 1, false},   // one past column 80
       {20, 30, 1, 4, true},    // page indicator on row 25

@@ -176,12 +176,29 @@ class SelectionScreen {
 
   void DrawPageIndicator() {
     portix::MoveCursor(config_.listColumn(), ScreenRow(RowsPerPage() + 2));
-    const std::string page = portix::IntToText(page_);
-    const std::string count = portix::IntToText(pageCount_);
-    std::string text = "`a8:[`a1:Page `a15:" + page + "`a1: of `a15:" + count + "`a8:] <`a15:H`a8:>`a1:elp";
-    const std::size_t width = std::string_view("[Page ] <H>elp").size() + std::string_view(" of ").size() +
-                              page.size() + count.size();
-    if (width < indicatorWidthShown) text.append(indicatorWidthShown - width, ' ');
+    struct Piece {
+      std::string_view colour;
+      std::string text;
+    };
+    const Piece pieces[] = {
+        {"`a8:", "["},  {"`a1:", "Page "}, {"`a15:", portix::IntToText(page_)},
+        {"`a1:", " of "}, {"`a15:", portix::IntToText(pageCount_)}, {"`a8:", "] <"},
+        {"`a15:", "H"}, {"`a8:", ">"}, {"`a1:", "elp"},
+    };
+    // Up to column 79, as the list rows: a character in column 80 of the
+    // last row would scroll both screens. The colours stay as they are.
+    const std::size_t room = 80 - static_cast<std::size_t>(config_.listColumn());
+    std::string text;
+    std::size_t width = 0;
+    for (const Piece& piece : pieces) {
+      const std::size_t shown = std::min(piece.text.size(), room - width);
+      text += piece.colour;
+      text.append(piece.text, 0, shown);
+      width += shown;
+    }
+    // Blanks over what is left of a longer indicator, which stopped there too.
+    const std::size_t widthShown = std::min(indicatorWidthShown, room);
+    if (width < widthShown) text.append(widthShown - width, ' ');
     indicatorWidthShown = std::max(indicatorWidthShown, width);
     Write(text);
   }

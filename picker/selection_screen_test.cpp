@@ -113,7 +113,7 @@ TEST_F(SelectionScreenTest, ABarMoveSendsTheTwoRowsAndNothingElse) {
   ASSERT_EQ(sent.substr(0, drawn.size()), drawn);
   // Row 1 (screen row 3) back to grey on black, row 2 in the bar colours,
   // the cursor on the bar's last column (24, 4).
-  EXPECT_EQ(sent.substr(drawn.size()), "\x1B[m\x1B[19DArea 1              \x1B[1;33;44m\x1B[4;5HArea 2              \b"s)
+  EXPECT_EQ(sent.substr(drawn.size()), "\x1B[0m\x1B[19DArea 1              \x1B[1;33;44m\x1B[4;5HArea 2              \x1B[1D"s)
       << ::testing::PrintToString(sent.substr(drawn.size()));
 }
 
@@ -143,6 +143,21 @@ TEST_F(SelectionScreenTest, AShorterPageIndicatorLeavesNothingOfALongerOne) {
   Select({kEsc});
   EXPECT_EQ(ScreenText(5, 14, 22), "[Page 1 of 1] <H>elp  ");
   EXPECT_EQ(ScreenText(5, 6, 20), std::string(20, ' ')) << "rows of the longer list are cleared";
+}
+
+TEST_F(SelectionScreenTest, ThePageIndicatorStopsAtColumn79) {
+  // Three rows of 19 columns at column 61, row 21: the indicator on row 25.
+  const std::uint8_t bytes[] = {3, 19, 7, 0, 14, 1, 61, 21};
+  std::copy(std::begin(bytes), std::end(bytes), config.Bytes().begin());
+  Fill(36);  // twelve pages
+  Select({kRight, kEsc});
+  EXPECT_EQ(ScreenText(61, 25, 20), "[Page 2 of 12] <H>e ");
+  EXPECT_EQ(ScreenAttr(77, 25), 0x0F) << "its colours stay";
+  EXPECT_EQ(ScreenAttr(78, 25), 0x08);
+  EXPECT_EQ(ScreenAttr(79, 25), 0x01);
+  EXPECT_EQ(ScreenText(61, 21, 6), "Area 4") << "nothing scrolled";
+  EXPECT_EQ(ScreenText(61, 24, 19), std::string(19, ' '));
+  EXPECT_EQ(sent.find("\x1B[1;34me"), std::string::npos) << "nothing of \"elp\" is sent";
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // The caller on inherited descriptors: standard input and output, or one
-// socket or terminal (fd:N), bytes passed unchanged.
+// socket or terminal (fd:N), bytes passed unchanged, except that a NUL right
+// after a CR is dropped: a network client sends a bare CR as CR NUL, and the
+// NUL would otherwise be read as the first half of an extended key.
 
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -53,6 +55,18 @@ class DescriptorPort : public Port {
   }
 
  protected:
+  void Decode(std::span<const std::uint8_t> bytes) override {
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+      const bool afterCr = afterCr_;
+      afterCr_ = bytes[i] == '\r';
+      if (afterCr && bytes[i] == '\0') {
+        AppendReceive(bytes.subspan(start, i - start));
+        start = i + 1;
+      }
+    }
+    AppendReceive(bytes.subspan(start));
+  }
   void LowerDtr() override {
     if (IsSocket()) shutdown(OutputFd(), SHUT_RDWR);
   }
@@ -67,6 +81,7 @@ class DescriptorPort : public Port {
  private:
   SavedModes in_;
   SavedModes out_;
+  bool afterCr_ = false;  // the last byte received was a CR
 };
 
 }  // namespace

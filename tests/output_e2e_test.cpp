@@ -77,7 +77,7 @@ TEST_F(OutputE2eTest, PseudoTerminalCallerGetsTheInterpretedFileAndEndsItWithAKe
   caller.Attach(command);
   DoorProcess door(command);
   caller.CloseDoorEnd();
-  const std::string expected = "\x1B[1;33mHello\x1B[m there\r\n\x1B[9Cx\r\n.";
+  const std::string expected = "\x1B[1;33mHello\x1B[0m there\r\n\x1B[9Cx\r\n.";
   const std::string received = ReadUntil(caller.fd(), expected);
   EXPECT_NE(received.find(expected), std::string::npos) << ::testing::PrintToString(received);
 

@@ -291,6 +291,26 @@ TEST_F(PickerE2eTest, CallerPagesThroughTheListsOnAPseudoTerminalAndChoosesAnAre
   EXPECT_EQ(ReadFile(systemDir + "/RA.LOG").find("No background found"), std::string::npos);
 }
 
+TEST_F(PickerE2eTest, OtherKeysOfTheCallersTerminalAreNotEsc) {
+  using namespace std::string_literals;
+  auto caller = StartCall({}, Line::Pty);
+  EXPECT_EQ(caller->SettleList("[Page 1 of 1] <H>elp", 1, "General Files"), "");
+  // PgDn, F1 and Del of a VT220, Ctrl+Right, Ins of SyncTERM: none is a key of
+  // the list; then Down from a terminal in application mode.
+  caller->Press("\x1B[6~\x1BOP\x1B[3~\x1B[1;5C\x1B[@\x1BOB");
+  EXPECT_EQ(caller->SettleList("[Page 1 of 1] <H>elp", 2), "");
+  // Enter as a network client sends it, with the next key in the same packet.
+  caller->Press("\r\0\x1B[B"s);
+  EXPECT_EQ(caller->SettleList("[Page 1 of 3] <H>elp", 2, "C and C++ Sources"), "");
+  caller->Press("\x1B[U\x1B[V\x1B[F\x1B[1~\x1B[4~\x1B[2~\x1B[11~");
+  caller->Press(kDown);
+  EXPECT_EQ(caller->SettleList("[Page 1 of 3] <H>elp", 3, "C and C++ Sources"), "");
+  caller->Press(kEnter);
+  const DoorResult result = caller->End();
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  ExpectRecord({{x::kFileGroup, 2}, {x::kFileArea, 3}});
+}
+
 TEST_F(PickerE2eTest, TelnetCallerGoesBackWithEsc) {
   enum class Run { GroupList, MessageGroupThenBack, AreaListOnly };
   for (Run run : {Run::GroupList, Run::MessageGroupThenBack, Run::AreaListOnly}) {
@@ -382,8 +402,8 @@ TEST_F(PickerE2eTest, MissingAndDamagedFilesEndTheRun) {
     fs::remove(screenFile());
   }
 
-  // A damaged FILES.RA opens, but its last record is cut short: a run-time
-  // error, logged, with the caller's record handed back all the same.
+  // A FILES.RA whose last record is cut short: the door lists the whole
+  // records and goes on (the last area, DOS Utilities, is not there).
   WriteFile(exitInfoPath, exitInfoBefore);
   const std::string files = ReadFile(systemDir + "/FILES.RA");
   WriteFile(systemDir + "/FILES.RA", files.substr(0, files.size() - 1));
@@ -391,10 +411,13 @@ TEST_F(PickerE2eTest, MissingAndDamagedFilesEndTheRun) {
     auto caller = StartCall({}, Line::Pty);
     ASSERT_EQ(caller->SettleList("[Page 1 of 1] <H>elp", 1), "");
     caller->Press(kEnter);
+    ASSERT_EQ(caller->SettleList("[Page 1 of 1] <H>elp", 1, "New Uploads"), "");
+    EXPECT_EQ(caller->ListRow(2), std::string(30, ' '));
+    caller->Press(kEnter);
     const DoorResult result = caller->End();
-    EXPECT_EQ(result.exitCode, 100) << result.err;
-    EXPECT_NE(ReadFile(systemDir + "/RA.LOG").find("Runtime error 100 at "), std::string::npos);
-    ExpectRecord({{x::kFileGroup, 1}});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(ReadFile(systemDir + "/RA.LOG").find("Runtime error"), std::string::npos);
+    ExpectRecord({{x::kFileGroup, 1}, {x::kFileArea, 4}});
   }
   WriteFile(systemDir + "/FILES.RA", files);
 

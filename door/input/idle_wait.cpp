@@ -24,6 +24,8 @@ constexpr int kCarrierLookMs = 1000;
 // some is on its way, look this often.
 constexpr int kOutputLookMs = 50;
 constexpr std::int64_t kLongestWaitMs = 24LL * 60 * 60 * 1000;
+// The last second of the day, in which an idle door looks every tick.
+constexpr std::int64_t kDayEndTicks = 18;
 
 // keyPolls: the caller polls the keys after the pass (the keyboard is watched
 // and the inactivity check will run); otherwise only the clock's step runs.
@@ -77,12 +79,15 @@ std::optional<std::uint32_t> TicksUntilClockWork(bool keyPolls) {
   }
   // The tick count starts again at midnight, and the clock drops the interval
   // in which it went back. A door that slept through midnight would lose all
-  // of its sleep; looking once in the day's last tick and once just after
-  // loses a tick or two, as a door that never stops polling does, and page
-  // 4's clock shows the new day at once.
+  // of its sleep; looking every tick near the end of the day loses a tick or
+  // two, as a door that never stops polling does, and page 4's clock shows
+  // the new day at once. A wait cannot be aimed at the day's last tick: it
+  // counts from when it starts, up to a tick after the look it was planned
+  // from, and may end late, so it would often end past midnight. It is aimed
+  // at a second before.
   if (ticks) {
-    constexpr std::int64_t kLastTickOfDay = platform::kTicksPerDay - 1;
-    consider(s.lastTickCount < kLastTickOfDay ? kLastTickOfDay - s.lastTickCount : 1);
+    constexpr std::int64_t kLastTicksOfDay = platform::kTicksPerDay - kDayEndTicks;
+    consider(s.lastTickCount < kLastTicksOfDay ? kLastTicksOfDay - s.lastTickCount : 1);
   }
   return ticks;
 }

@@ -34,12 +34,27 @@ TEST_F(KeyInputTest, CallersKeysBecomePcKeys) {
       {"cursor keys", "\x1B[A\x1B[B\x1B[C\x1B[D", Ext(72) + Ext(80) + Ext(77) + Ext(75)},
       {"Home and End", "\x1B[H\x1B[K", Ext(71) + Ext(79)},
       {"ESC [ and an unknown final", "\x1B[Z", "\x1B[Z"},
-      {"parameters are not understood", "\x1B[1;5D", "\x1B[1;5D"},
-      {"SS3 is not understood", "\x1BOA", "\x1BOA"},
+      {"BBS terminals' keys", "\x1B[F\x1B[@\x1B[V\x1B[U", Ext(79) + Ext(82) + Ext(73) + Ext(81)},
+      {"editing keys with parameters", "\x1B[1~\x1B[7~\x1B[2~\x1B[3~\x1B[4~\x1B[8~\x1B[5~\x1B[6~",
+       Ext(71) + Ext(71) + Ext(82) + Ext(83) + Ext(79) + Ext(79) + Ext(73) + Ext(81)},
+      {"function keys with parameters", "\x1B[11~\x1B[15~\x1B[17~\x1B[21~\x1B[5;2~",
+       Ext(59) + Ext(63) + Ext(64) + Ext(68) + Ext(73)},
+      {"cursor keys with a modifier", "\x1B[1;5C\x1B[1;2A\x1B[1;5H\x1B[1;3F", Ext(77) + Ext(72) + Ext(71) + Ext(79)},
+      {"sequences that stand for no key are dropped whole", "\x1B[16~\x1B[12;40R\x1B[;5~\x1B[1;2Px", "x"},
+      {"a byte that breaks a sequence is a key of its own", "\x1B[1\r\x1B[2\x1B[B", "\r" + Ext(80)},
+      {"a long parameter", "\x1B[00000000000000000003~", Ext(83)},
+      {"application mode", "\x1BOA\x1BOB\x1BOC\x1BOD\x1BOH\x1BOF",
+       Ext(72) + Ext(80) + Ext(77) + Ext(75) + Ext(71) + Ext(79)},
+      {"application mode function keys", "\x1BOP\x1BOQ\x1BOR\x1BOS", Ext(59) + Ext(60) + Ext(61) + Ext(62)},
+      {"ESC O and another key", "\x1BOMx\x1BO\x1B[A", "\x1BOMx\x1BO" + Ext(72)},
+      {"ESC O alone, after the short wait", "\x1BO", "\x1BO"},
+      {"ESC [ and a byte below the finals", "\x1B[?", "\x1B[?"},
       {"WordStar keys", "\x01\x03\x06\x07\x12\x16", Ext(115) + Ext(81) + Ext(116) + Ext(83) + Ext(73) + Ext(82)},
       {"DEL is Del", "\x7F", Ext(83)},
       {"a PC terminal's scan code", "\0\x3B"s, Ext(59)},
       {"NUL with nothing after it is dropped", "\0"s, ""},
+      {"a network client's bare CR", "\r\0\x1B[B\r\0a"s, "\r" + Ext(80) + "\ra"},
+      {"a scan code after another character than CR", "a\0\x3B"s, "a" + Ext(59)},
       {"other control characters pass", "\x08\x09\x1A", "\x08\x09\x1A"},
   };
   for (const Case& c : cases) {
@@ -49,14 +64,21 @@ TEST_F(KeyInputTest, CallersKeysBecomePcKeys) {
 }
 
 TEST_F(KeyInputTest, RestOfACursorSequenceIsAwaited) {
-  CallerSends("\x1B[");
-  std::thread caller([this] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));  // longer than the ESC wait
-    CallerSends("A");
-  });
-  EXPECT_EQ(GetKey(), 0);
-  EXPECT_EQ(GetKey(), 72);
-  caller.join();
+  struct Case {
+    const char* first;
+    const char* rest;
+    int scanCode;
+  } cases[] = {{"\x1B[", "A", 72}, {"\x1B[5", "~", 73}, {"\x1B[1;", "5C", 77}};
+  for (const Case& c : cases) {
+    CallerSends(c.first);
+    std::thread caller([this, &c] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(150));  // longer than the ESC wait
+      CallerSends(c.rest);
+    });
+    EXPECT_EQ(GetKey(), 0) << c.first << c.rest;
+    EXPECT_EQ(GetKey(), c.scanCode) << c.first << c.rest;
+    caller.join();
+  }
 }
 
 TEST_F(KeyInputTest, ScanCodeOfARemotePairComesBeforeALocalKey) {

@@ -1,5 +1,6 @@
 #include "door/input/remote_keys.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -24,6 +25,14 @@ struct Translation {
   std::uint8_t scanCode;
 };
 
+template <std::size_t N>
+std::optional<std::uint8_t> Lookup(const std::array<Translation, N>& table, std::uint8_t ch) {
+  for (const Translation& t : table) {
+    if (t.from == ch) return t.scanCode;
+  }
+  return std::nullopt;
+}
+
 constexpr std::array<Translation, 7> kControlKeys{{
     {1, 115},    // Ctrl+A: Ctrl+Left
     {3, 81},     // Ctrl+C: PgDn
@@ -34,22 +43,82 @@ constexpr std::array<Translation, 7> kControlKeys{{
     {127, 83},   // DEL: Del
 }};
 
-constexpr std::array<Translation, 6> kCursorKeys{{
-    {'A', 72},  // Up
-    {'B', 80},  // Down
-    {'C', 77},  // Right
-    {'D', 75},  // Left
-    {'H', 71},  // Home
-    {'K', 79},  // End
+// PC scan codes of the keys a caller's terminal sends as sequences.
+constexpr std::uint8_t kF1 = 59;
+constexpr std::uint8_t kF6 = 64;
+constexpr std::uint8_t kHome = 71;
+constexpr std::uint8_t kUp = 72;
+constexpr std::uint8_t kPgUp = 73;
+constexpr std::uint8_t kLeft = 75;
+constexpr std::uint8_t kRight = 77;
+constexpr std::uint8_t kEnd = 79;
+constexpr std::uint8_t kDown = 80;
+constexpr std::uint8_t kPgDn = 81;
+constexpr std::uint8_t kIns = 82;
+constexpr std::uint8_t kDel = 83;
+
+// ESC [ final, without parameters.
+constexpr std::array<Translation, 10> kCursorKeys{{
+    {'A', kUp},
+    {'B', kDown},
+    {'C', kRight},
+    {'D', kLeft},
+    {'H', kHome},
+    {'K', kEnd},
+    {'F', kEnd},
+    {'@', kIns},   // SyncTERM and other BBS terminals
+    {'V', kPgUp},  // SyncTERM
+    {'U', kPgDn},  // SyncTERM
 }};
 
-template <std::size_t N>
-std::optional<std::uint8_t> Lookup(const std::array<Translation, N>& table, std::uint8_t ch) {
-  for (const Translation& t : table) {
-    if (t.from == ch) return t.scanCode;
+// The cursor keys, Home and End as xterm-like terminals send them: after
+// ESC [ with a modifier (ESC [ 1;5C is Ctrl+Right), taken as the plain key,
+// and after ESC O in application mode.
+constexpr std::array<Translation, 6> kXtermCursorKeys{{
+    {'A', kUp},
+    {'B', kDown},
+    {'C', kRight},
+    {'D', kLeft},
+    {'H', kHome},
+    {'F', kEnd},
+}};
+
+// ESC O final: the cursor keys, Home, End and F1..F4 (P..S).
+std::optional<std::uint8_t> ApplicationKey(std::uint8_t final) {
+  if (final >= 'P' && final <= 'S') return static_cast<std::uint8_t>(kF1 + (final - 'P'));
+  return Lookup(kXtermCursorKeys, final);
+}
+
+// A first parameter above every key's number: more digits change nothing.
+constexpr unsigned kLargestParameter = 1000;
+
+// ESC [ n ~: the editing and function keys of a VT220 keyboard.
+std::optional<std::uint8_t> TildeKey(unsigned n) {
+  switch (n) {
+    case 1:
+    case 7:
+      return kHome;
+    case 2:
+      return kIns;
+    case 3:
+      return kDel;
+    case 4:
+    case 8:
+      return kEnd;
+    case 5:
+      return kPgUp;
+    case 6:
+      return kPgDn;
+    default:
+      break;
   }
+  if (n >= 11 && n <= 15) return static_cast<std::uint8_t>(kF1 + (n - 11));
+  if (n >= 17 && n <= 21) return static_cast<std::uint8_t>(kF6 + (n - 17));
   return std::nullopt;
 }
+
+bool IsParameterChar(std::uint8_t ch) { return (ch >= '0' && ch <= '9') || ch == ';'; }
+bool IsFinalByte(std::uint8_t ch) { return ch >= 0x40 && ch <= 0x7E; }
 
 void AppendExtended(std::string& keys, std::uint8_t scanCode) {
   keys += '\0';
@@ -76,45 +145,61 @@ std::uint8_t CharOfSequence() {
   }
 }
 
+// After ESC [: a cursor key, three characters, or a parameter sequence.
+void TranslateControlSequence(std::string& keys) {
+  std::uint8_t ch = CharOfSequence();
+  if (!IsParameterChar(ch)) {
+    if (auto scanCode = RemoteCursorKey(ch)) {
+      AppendExtended(keys, *scanCode);
+    } else {
+      keys += static_cast<char>(kEsc);
+      keys += '[';
+      keys += static_cast<char>(ch);
+    }
+    return;
+  }
+  unsigned first = 0;
+  bool inFirst = true;
+  for (; IsParameterChar(ch); ch = CharOfSequence()) {
+    if (ch == ';') {
+      inFirst = false;
+    } else if (inFirst) {
+      first = std::min(first * 10 + (ch - '0'), kLargestParameter);
+    }
+  }
+  if (!IsFinalByte(ch)) {
+    Session().remoteCharAhead = ch;
+    return;
+  }
+  const std::optional<std::uint8_t> scanCode = ch == '~' ? TildeKey(first) : Lookup(kXtermCursorKeys, ch);
+  if (scanCode) AppendExtended(keys, *scanCode);
+}
+
 void TranslateEscape(std::string& keys) {
   const std::optional<std::uint8_t> second = CharAfterEscape();
   if (!second) {
     keys += static_cast<char>(kEsc);
     return;
   }
-  if (*second != '[') {
-    keys += static_cast<char>(kEsc);
-    keys += static_cast<char>(*second);
+  if (*second == '[') {
+    TranslateControlSequence(keys);
     return;
   }
-  const std::uint8_t final = CharOfSequence();
-  if (auto scanCode = RemoteCursorKey(final)) {
-    AppendExtended(keys, *scanCode);
-  } else {
-    keys += static_cast<char>(kEsc);
-    keys += '[';
-    keys += static_cast<char>(final);
+  if (*second == 'O') {
+    if (const std::optional<std::uint8_t> third = CharAfterEscape()) {
+      if (auto scanCode = ApplicationKey(*third)) {
+        AppendExtended(keys, *scanCode);
+        return;
+      }
+      Session().remoteCharAhead = *third;
+    }
   }
+  keys += static_cast<char>(kEsc);
+  keys += static_cast<char>(*second);
 }
 
-}  // namespace
-
-std::optional<std::uint8_t> RemoteControlKey(std::uint8_t ch) { return Lookup(kControlKeys, ch); }
-
-std::optional<std::uint8_t> RemoteCursorKey(std::uint8_t final) { return Lookup(kCursorKeys, final); }
-
-void PollCallerLine() {
-  DoorSession& s = Session();
-  // The clock's step inside a sequence may write (a time warning), and output
-  // polls the keys: that inner poll must not take the sequence's characters.
-  static bool reading = false;
-  if (reading || s.localMode || s.remoteKeys.size() >= kKeyBufferRoom || !CharReceived()) return;
-  reading = true;
-  struct Done {
-    ~Done() { reading = false; }
-  } done;
-  const std::uint8_t ch = ReceiveChar();
-  std::string& keys = s.remoteKeys;
+// One character from the caller, with what it takes from the line after it.
+void TranslateKey(std::uint8_t ch, std::string& keys) {
   if (ch == 0) {
     for (int ask = 0; ask < kScanCodeAsks; ++ask) {
       if (CharReceived()) {
@@ -133,6 +218,40 @@ void PollCallerLine() {
   } else {
     keys += static_cast<char>(ch);
   }
+}
+
+}  // namespace
+
+std::optional<std::uint8_t> RemoteControlKey(std::uint8_t ch) { return Lookup(kControlKeys, ch); }
+
+std::optional<std::uint8_t> RemoteCursorKey(std::uint8_t final) { return Lookup(kCursorKeys, final); }
+
+void PollCallerLine() {
+  DoorSession& s = Session();
+  // The clock's step inside a sequence may write (a time warning), and output
+  // polls the keys: that inner poll must not take the sequence's characters.
+  static bool reading = false;
+  if (reading || s.localMode || s.remoteKeys.size() >= kKeyBufferRoom) return;
+  if (!s.remoteCharAhead && !CharReceived()) return;
+  reading = true;
+  struct Done {
+    ~Done() { reading = false; }
+  } done;
+  std::string& keys = s.remoteKeys;
+  const std::size_t before = keys.size();
+  // A character read ahead is no longer waiting in the line, so an idle wait
+  // would not wake for it: while a sequence that stood for no key left one,
+  // the poll goes on with it.
+  do {
+    std::uint8_t ch = 0;
+    if (s.remoteCharAhead) {
+      ch = *s.remoteCharAhead;
+      s.remoteCharAhead.reset();
+    } else {
+      ch = ReceiveChar();
+    }
+    TranslateKey(ch, keys);
+  } while (keys.size() == before && s.remoteCharAhead);
 }
 
 }  // namespace portix

@@ -10,15 +10,26 @@
 //                       Del, PgUp, Ins), WordStar's keys
 //   DEL (127)           NUL S (Del)
 //   ESC alone           ESC, when nothing follows within 10 waits of 10 ms
-//   ESC c, c not "["    ESC c
-//   ESC [ A B C D H K   NUL H, P, M, K, G, O (Up, Down, Right, Left, Home, End)
+//   ESC O f             within the same wait, f one of A B C D H F P Q R S:
+//                       Up, Down, Right, Left, Home, End, F1..F4 (a terminal
+//                       in application mode)
+//   ESC c, c not "["    ESC c (after ESC O, a character that came and is none
+//                       of those is the next key of its own)
+//   ESC [ f             f one of A B C D H K F @ V U: Up, Down, Right, Left,
+//                       Home, End, End, Ins, PgUp, PgDn
 //   ESC [ y, any other  ESC [ y
+//   ESC [ p... f        parameters (digits and ";") and a final byte
+//                       (40h..7Eh), read whole: n~ with the first parameter n
+//                       1 or 7 Home, 2 Ins, 3 Del, 4 or 8 End, 5 PgUp, 6 PgDn,
+//                       11..15 and 17..21 F1..F10; A B C D H F with modifiers
+//                       (1;5C) the plain key; any other is dropped whole. A
+//                       byte that is neither ends it unread: the sequence is
+//                       dropped and that byte is the next key of its own.
 //   anything else       itself
 //
-// The third character of ESC [ is waited for without limit, with the session
+// The characters after ESC [ are waited for without limit, with the session
 // clock's step on every pass, so a hang-up or the end of the caller's time
-// still ends the door. Nothing else is recognised: no parameters after
-// ESC [, no sequences that begin with ESC O.
+// still ends the door. One poll appends at most the keys of one sequence.
 
 #include <cstdint>
 #include <optional>
@@ -31,7 +42,7 @@ void PollCallerLine();
 
 // The scan code a control character from the caller stands for.
 std::optional<std::uint8_t> RemoteControlKey(std::uint8_t ch);
-// The scan code of ESC [ final.
+// The scan code of ESC [ final, without parameters.
 std::optional<std::uint8_t> RemoteCursorKey(std::uint8_t final);
 
 }  // namespace portix

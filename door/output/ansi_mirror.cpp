@@ -15,6 +15,8 @@ constexpr std::uint8_t kEsc = 27;
 constexpr int kMaxParams = 100;
 
 bool ansiState = false;
+bool bracketSeen = false;     // the sequence in progress has had its "["
+bool privateSequence = false;  // ... and a private marker after it
 std::array<int, kMaxParams + 1> ansiParams{};  // 1-based
 int paramCount = 0;                            // may pass kMaxParams; the rest is ignored
 platform::CursorPosition savedCursor{0, 0};  // restoring before any save goes nowhere
@@ -114,6 +116,8 @@ void Perform(std::uint8_t ch) {
 void AnsiMirror(std::uint8_t ch) {
   if (ch == kEsc) {
     ansiState = true;
+    bracketSeen = false;
+    privateSequence = false;
     return;
   }
   if (!ansiState) {
@@ -124,6 +128,13 @@ void AnsiMirror(std::uint8_t ch) {
   if (ch == '[') {
     paramCount = 0;
     ansiParams.fill(0);
+    bracketSeen = true;
+    return;
+  }
+  // ESC [ ? 25 l and the like: modes of the caller's terminal, nothing on the
+  // local screen. Without the "[", ESC = and ESC > are whole sequences.
+  if (bracketSeen && (ch == '?' || ch == '=' || ch == '<' || ch == '>')) {
+    privateSequence = true;
     return;
   }
   if (ch >= '0' && ch <= '9') {
@@ -144,7 +155,7 @@ void AnsiMirror(std::uint8_t ch) {
     return;
   }
   ansiState = false;
-  Perform(ch);
+  if (!privateSequence) Perform(ch);
 }
 
 void AnsiMirrorText(std::string_view text) {
@@ -164,6 +175,8 @@ void AnsiMirrorText(std::string_view text) {
 
 void ResetAnsiMirror() {
   ansiState = false;
+  bracketSeen = false;
+  privateSequence = false;
   ansiParams.fill(0);
   paramCount = 0;
   savedCursor = {0, 0};

@@ -7,8 +7,10 @@
 // goes home, as on BBS terminals), K, L and M (insert and delete lines), m
 // (colours; remoteAttr follows, since the caller's terminal got the same
 // sequence), s and u (save and restore the cursor). Every other final byte
-// ends the sequence and does nothing. The characters of a sequence are never
-// drawn. A parameter that would pass 255 ends the sequence at that digit;
+// ends the sequence and does nothing. A "?", "=", "<" or ">" after the "["
+// makes it a private sequence (ESC [ ? 25 l: a mode of the caller's terminal),
+// read like one with parameters and doing nothing at its final byte. The
+// characters of a sequence are never drawn. A parameter that would pass 255 ends the sequence at that digit;
 // parameters past the 100th are ignored. Without "[" the parameters of the
 // previous sequence are still in place.
 //

@@ -140,7 +140,7 @@ TEST_F(AnsiMirrorTest, MalformedSequencesEndAndTheRestIsDrawn) {
   const MalformedCase cases[] = {
       {"\x1B[300mX", "mX"},         // the third digit would pass 255
       {"\x1B[999;1HX", ";1HX"},
-      {"\x1B[?25hX", "25hX"},       // "?" ends the sequence
+      {"\x1B[?300hX", "hX"},        // and in a private sequence
       {"\x1B[1\x1B[0mX", "X"},      // ESC inside a sequence starts a new one
       {"\x1Bz\x1B[6nX", "X"},       // commands without a local effect
   };
@@ -149,6 +149,22 @@ TEST_F(AnsiMirrorTest, MalformedSequencesEndAndTheRestIsDrawn) {
     Write("\x1B[2J");
     Write(c.text);
     EXPECT_EQ(Row(1), c.row1);
+  }
+}
+
+TEST_F(AnsiMirrorTest, PrivateSequencesDoNothingLocally) {
+  const MalformedCase cases[] = {
+      {"\x1B[?7hA\x1B[?25lB\x1B[?33hC\x1B[?1;2cD", "ABCD"},
+      {"\x1B[=255hA\x1B[>0cB\x1B[<1mC", "ABC"},
+      {"\x1B[?25\x1B[5CX", "     X"},  // ESC starts a new sequence, not private
+      {"A\x1B=B\x1B>C", "ABC"},        // without "[": keypad modes, whole sequences
+  };
+  for (const MalformedCase& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.text));
+    Write("\x1B[2J");
+    Write(c.text);
+    EXPECT_EQ(Row(1), c.row1);
+    EXPECT_EQ(Attr(static_cast<int>(std::string(c.row1).size()), 1), 0x07);
   }
 }
 

@@ -68,7 +68,7 @@ TEST_F(DisplayFileTest, ShowsTheChosenFileAndNothingWhenNoneOpens) {
   tree().Put("lang/NEWS.ANS", "`a14:news`a7: of the day\r\n");
   std::string sent;
   EXPECT_EQ(Show("NEWS", "sS", false, {}, sent), kDisplayShown);
-  EXPECT_EQ(sent, "\x1B[1;33mnews\x1B[m of the day\r\n");
+  EXPECT_EQ(sent, "\x1B[1;33mnews\x1B[0m of the day\r\n");
   EXPECT_EQ(Row(1), "news of the day");
   EXPECT_FALSE(DisplayActive());
   EXPECT_EQ(Session().stopKeys, "");
@@ -133,7 +133,7 @@ TEST_F(DisplayFileTest, ThePromptIsGreyAndTheColourComesBack) {
   tree().Put("lang/COLOUR.ANS", "`a14:" + Lines(0, 23) + "after");
   std::string sent;
   EXPECT_EQ(Show("COLOUR", "", true, {"\r"}, sent), kDisplayShown);
-  EXPECT_EQ(sent, "\x1B[1;33m" + Lines(0, 23) + "\x1B[m" + kPrompt + "\x1B[1;33m" + kErase + "after");
+  EXPECT_EQ(sent, "\x1B[1;33m" + Lines(0, 23) + "\x1B[0m" + kPrompt + "\x1B[1;33m" + kErase + "after");
   // The text goes on where the prompt was, which is gone from the sysop's
   // screen too.
   EXPECT_EQ(Row(24), "after");
@@ -155,8 +155,8 @@ TEST_F(DisplayFileTest, ThePromptAndItsKeysComeFromTheLanguage) {
   const std::string erase = Erase(std::string("`A11:").size() + shown.size());
   std::string sent;
   EXPECT_EQ(Show("LONG", "", true, {"yj", "a"}, sent, shown), kDisplayStopped);
-  EXPECT_EQ(sent, Lines(0, 23) + "\x1B[1;36m" + shown + "\x1B[m" + erase + Lines(23, 46) + "\x1B[1;36m" + shown +
-                      "\x1B[m" + erase);
+  EXPECT_EQ(sent, Lines(0, 23) + "\x1B[1;36m" + shown + "\x1B[0m" + erase + Lines(23, 46) + "\x1B[1;36m" + shown +
+                      "\x1B[0m" + erase);
 }
 
 TEST_F(DisplayFileTest, AKeyTypedDuringADisplayWithoutStopKeysIsTheResult) {

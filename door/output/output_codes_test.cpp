@@ -56,7 +56,7 @@ TEST_F(OutputCodesTest, ColourCodes) {
       {"`F20:", 0x84, "\x1B[5;31m"},
       {"`b1:", 0x17, "\x1B[44m"},
       {"`h:", 0x0F, "\x1B[1m"},
-      {"`a15:`l:", 0x07, "\x1B[1m\x1B[m"},
+      {"`a15:`l:", 0x07, "\x1B[1m\x1B[0m"},
   };
   for (const ColourCase& c : cases) {
     SCOPED_TRACE(c.written);

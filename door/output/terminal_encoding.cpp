@@ -37,8 +37,8 @@ std::string AnsiColourCode(std::uint8_t from, std::uint8_t to) {
   if (blinkChanged && blink) params += "5;";
   if (fgChanged) params += {'3', static_cast<char>('0' + fg), ';'};
   if (bgChanged) params += {'4', static_cast<char>('0' + bg), ';'};
-  if (!params.empty()) params.pop_back();
-  if (params == "0") params.clear();  // a reset alone: SGR's default parameter
+  // Never empty: the attributes differ in at least one of the four parts.
+  params.pop_back();
 
   std::string code{kEsc, '['};
   code += params;
@@ -79,17 +79,14 @@ std::string AnsiCursorCode(int fromColumn, int fromRow, int column, int row) {
     consider(std::move(columnOnly));
   }
   if (column == 1 && row == 1) consider(std::string{kEsc, '[', 'H'});
-  // A count of 1 is the sequences' default and is left out.
   auto relative = [](int count, char final) {
     std::string code{kEsc, '['};
-    if (count != 1) AppendNumber(code, count);
+    AppendNumber(code, count);
     code += final;
     return code;
   };
   if (column == fromColumn) consider(relative(std::abs(row - fromRow), row < fromRow ? 'A' : 'B'));
   if (row == fromRow) consider(relative(std::abs(column - fromColumn), column < fromColumn ? 'D' : 'C'));
-  // One column to the left: a backspace, which moves without erasing.
-  if (row == fromRow && column == fromColumn - 1) consider(std::string{'\b'});
   return best;
 }
 

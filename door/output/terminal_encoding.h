@@ -15,7 +15,7 @@ inline constexpr std::array<std::uint8_t, 8> kAnsiColourMap{0, 4, 2, 6, 1, 5, 3,
 
 // One SGR sequence that changes a terminal showing attribute `from` to `to`,
 // naming only what changed, or resetting first when intensity or blink must be
-// switched off (a reset alone is ESC [ m). Requires from != to.
+// switched off (ESC [ 0 m, then what grey on black lacks). Requires from != to.
 std::string AnsiColourCode(std::uint8_t from, std::uint8_t to);
 
 // The AVATAR form: ^V ^B alone when only blink is switched on, else ^V ^A with
@@ -23,10 +23,10 @@ std::string AnsiColourCode(std::uint8_t from, std::uint8_t to);
 std::string AvatarColourCode(std::uint8_t from, std::uint8_t to);
 
 // The shortest of the ANSI cursor sequences that move from (fromColumn,
-// fromRow) to (column, row): CUP with the parameters that are not 1 left out,
-// CUU/CUD/CUF/CUB without a count of 1, or a backspace for one column left;
-// on a tie the absolute forms win over the relative ones. 1-based positions;
-// requires the two positions to differ.
+// fromRow) to (column, row): ESC [ row ; column H, ESC [ row H in column 1,
+// ESC [ ; column H in row 1, ESC [ H at the top left, and, along a column or a
+// row, ESC [ n A / B / D / C with the count written; on a tie the one first
+// in that order wins. 1-based positions; requires the two positions to differ.
 std::string AnsiCursorCode(int fromColumn, int fromRow, int column, int row);
 
 // AVATAR: a one-step move when the target is a neighbour, else ^V ^H row column.

@@ -14,7 +14,7 @@ struct ColourCase {
 TEST(TerminalEncodingTest, ColourChangesNameOnlyWhatChanged) {
   const ColourCase cases[] = {
       {0x07, 0x0F, "\x1B[1m", "\x16\x01\x0F"},
-      {0x0F, 0x07, "\x1B[m", "\x16\x01\x07"},
+      {0x0F, 0x07, "\x1B[0m", "\x16\x01\x07"},   // a reset, and grey on black needs nothing more
       {0x07, 0x1E, "\x1B[1;33;44m", "\x16\x01\x1E"},
       {0x8F, 0x1E, "\x1B[0;1;33;44m", "\x16\x01\x1E"},
       {0x07, 0x8F, "\x1B[1;5m", "\x16\x01\x0F\x16\x02"},
@@ -42,11 +42,11 @@ struct CursorCase {
 TEST(TerminalEncodingTest, AnsiCursorMovesTakeTheShortestCandidate) {
   const CursorCase cases[] = {
       {1, 1, 1, 3, "\x1B[3H"},     // row-only and two-down tie: the absolute form wins
-      {1, 1, 1, 2, "\x1B[B"},      // a count of 1 is left out
-      {10, 5, 10, 6, "\x1B[B"},
-      {10, 5, 11, 5, "\x1B[C"},
-      {10, 5, 9, 5, "\b"},          // one column left
-      {2, 5, 1, 5, "\b"},
+      {1, 1, 1, 2, "\x1B[2H"},     // ESC [1B is as long
+      {10, 5, 10, 6, "\x1B[1B"},   // the count is written
+      {10, 5, 11, 5, "\x1B[1C"},
+      {10, 5, 9, 5, "\x1B[1D"},    // no backspace
+      {2, 5, 1, 5, "\x1B[5H"},     // ESC [1D is as long
       {5, 5, 1, 1, "\x1B[H"},
       {5, 1, 20, 1, "\x1B[15C"},   // shorter than ESC [;20H
       {10, 5, 20, 7, "\x1B[7;20H"},

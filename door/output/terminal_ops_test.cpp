@@ -41,7 +41,7 @@ TEST_F(TerminalOpsTest, BothColoursInOneChange) {
   EXPECT_EQ(Sent(), "\x1B[1;33;44m");
   // One reset where foreground and background one after the other send two.
   SetColours(7, 0);
-  EXPECT_EQ(Sent(), "\x1B[m");
+  EXPECT_EQ(Sent(), "\x1B[0m");
   SetColours(0x13, 0x0A);  // 3 blinking, background 2 of its low bits
   EXPECT_EQ(CurrentAttr(), 0xA3);
   SetColours(0xA3 & 0x0F, 2);
@@ -87,8 +87,8 @@ struct MoveCase {
 
 TEST_F(TerminalOpsTest, CursorMovesSendTheShortestFormForTheEmulation) {
   const MoveCase cases[] = {
-      {Emulation::Ansi, 1, 1, 1, 2, "\x1B[B"},
-      {Emulation::Ansi, 10, 5, 10, 6, "\x1B[B"},
+      {Emulation::Ansi, 1, 1, 1, 2, "\x1B[2H"},
+      {Emulation::Ansi, 10, 5, 10, 6, "\x1B[1B"},
       {Emulation::Ansi, 5, 5, 1, 1, "\x1B[H"},
       {Emulation::Ansi, 5, 1, 20, 1, "\x1B[15C"},
       {Emulation::Ansi, 5, 5, 5, 5, ""},

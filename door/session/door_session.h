@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "door/session/exit_info.h"
@@ -77,6 +78,9 @@ struct DoorSession {
   std::string localKeys;
   std::string remoteKeys;
   bool remotePairPending = false;  // the next key is the scan code of a remote extended key
+  // A character from the caller that was read while a key sequence was
+  // looked for and is not part of it; it is the next one translated.
+  std::optional<std::uint8_t> remoteCharAhead;
   bool lastKeyLocal = false;       // the last key GetKey returned came from localKeys
   std::uint16_t idleTicks = 0;          // BIOS ticks since the last key (wrapping)
   std::uint16_t idleTicksAtCheck = 0;   // idleTicks at the last inactivity check
