@@ -111,6 +111,7 @@ void InputTest::KeepReading() {
 }
 
 std::string InputTest::Received() {
+  PushOutput();  // what the line gathered, as before the door waits
   if (reader_.joinable()) {
     stopReading_ = true;
     reader_.join();

@@ -12,6 +12,7 @@
 #include "door/output/control_codes.h"
 #include "door/output/output_channel.h"
 #include "door/output/output_codes.h"
+#include "door/output/output_looks.h"
 #include "door/output/terminal_state.h"
 #include "platform/local_console.h"
 
@@ -26,6 +27,7 @@ void ResetOutputPath() {
   ResetAvatarFilter();
   ResetOutputCodes();
   ResetControlCodes();
+  ResetOutputLooks();
 }
 
 SocketCallerLine OpenSocketCallerLine() {

@@ -7,7 +7,7 @@
 namespace portix::testing {
 
 // Local screen cleared in grey on black, cursor home; terminal state, ANSI
-// mirror, AVATAR filter and output codes as at start.
+// mirror, AVATAR filter, output codes and the output path's looks as at start.
 void ResetOutputPath();
 
 struct SocketCallerLine {

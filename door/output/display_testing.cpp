@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "door/language/language_state.h"
+#include "door/output/caller_port.h"
 #include "door/session/door_session.h"
 #include "platform/dos_file.h"
 
@@ -73,6 +74,7 @@ void AnsweringCaller::Run() {
 }
 
 std::string AnsweringCaller::Stop() {
+  PushOutput();  // what the line gathered, as before the door waits
   if (thread_.joinable()) {
     stop_ = true;
     thread_.join();

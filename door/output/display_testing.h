@@ -44,7 +44,8 @@ class AnsweringCaller {
   AnsweringCaller& operator=(const AnsweringCaller&) = delete;
 
   // Stops reading in the thread and returns everything received, with what
-  // is still on its way.
+  // is still on its way (the output the line gathered is pushed first, as
+  // before the door waits). Called from the door's thread.
   std::string Stop();
 
  private:
