@@ -5,10 +5,13 @@
 // clock and carrier watch, the sysop's screen drawn) costs system calls; a
 // piece of output costs far less. So the channel does not look at every piece
 // it takes, but at the first piece after one of these:
-//   - 4 KB of text went through the channel since its last look;
-//   - the caller's line was written to or waited for since then: about once
-//     per 4 KB while the caller keeps up (the line is written in gathered
-//     blocks), and at every piece while a slow line holds the output back;
+//   - the caller's line was written to or waited for since its last look:
+//     about once per 4 KB while the caller keeps up (the line is written in
+//     gathered blocks), and at every piece while a slow line holds the output
+//     back;
+//   - 8 KB of text went through the channel since its last look: for a local
+//     session, and a caller whose carrier is gone; twice what the line
+//     gathers, so that while the line is written the looks follow its writes;
 //   - the stop keys were set anew (CallForOutputLook).
 // Deciding costs no system call. Before the program waits, the output the
 // caller's line gathered goes out and a sysop's screen left behind by the
@@ -21,7 +24,7 @@ namespace portix {
 
 // Text that goes through the channel between two looks when nothing else
 // calls for one.
-inline constexpr std::size_t kOutputLookBytes = 4096;
+inline constexpr std::size_t kOutputLookBytes = 8192;
 
 // Whether the next piece would look, without counting anything.
 bool OutputLookDue();
