@@ -23,9 +23,10 @@ namespace platform {
 namespace {
 
 // How long WaitDrained sleeps between looks while only the system's queue is
-// not yet empty (there is no event for that): at first briefly, then longer
-// while the queue does not shrink.
-constexpr int kDrainPollMs = 10;
+// not yet empty (there is no event for that): at first briefly (a caller who
+// keeps up has taken the last bytes within a millisecond), then longer while
+// the queue does not shrink.
+constexpr int kDrainPollMs = 1;
 constexpr int kDrainPollMaxMs = 250;
 // How often a wait for the line calls the wait service.
 constexpr int kWaitServiceMs = 1000;
