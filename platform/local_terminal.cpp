@@ -185,6 +185,10 @@ void RefreshLocalScreen() {
   if (!bytes.empty() && !WriteAll(t.outFd, bytes)) LoseOutput(t);
 }
 
+void RefreshOpenLocalScreen() {
+  if (Terminal().decided) RefreshLocalScreen();
+}
+
 int LocalTerminalInputFd() {
   OpenWhenChosen();
   return Terminal().inFd;

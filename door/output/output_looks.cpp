@@ -44,7 +44,9 @@ void BeforeOutputWaits() {
   PushOutput();
   if (!screenBehind) return;
   screenBehind = false;
-  platform::RefreshLocalScreen();
+  // A wait while the sysop's terminal is given to another program (his shell)
+  // must not take it back.
+  platform::RefreshOpenLocalScreen();
 }
 
 void ResetOutputLooks() {
