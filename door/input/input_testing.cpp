@@ -111,7 +111,13 @@ void InputTest::KeepReading() {
 }
 
 std::string InputTest::Received() {
-  PushOutput();  // what the line gathered, as before the door waits
+  // What the line gathered, as before the door waits; all of it while the
+  // caller reads.
+  if (reader_.joinable()) {
+    WaitOutputDrained();
+  } else {
+    PushOutput();
+  }
   if (reader_.joinable()) {
     stopReading_ = true;
     reader_.join();

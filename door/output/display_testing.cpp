@@ -74,7 +74,9 @@ void AnsweringCaller::Run() {
 }
 
 std::string AnsweringCaller::Stop() {
-  PushOutput();  // what the line gathered, as before the door waits
+  // Everything the door has for the line, as when it waits for its output to
+  // drain, while the caller still reads.
+  if (thread_.joinable()) WaitOutputDrained();
   if (thread_.joinable()) {
     stop_ = true;
     thread_.join();

@@ -43,9 +43,9 @@ class AnsweringCaller {
   AnsweringCaller(const AnsweringCaller&) = delete;
   AnsweringCaller& operator=(const AnsweringCaller&) = delete;
 
-  // Stops reading in the thread and returns everything received, with what
-  // is still on its way (the output the line gathered is pushed first, as
-  // before the door waits). Called from the door's thread.
+  // Waits until the door's output has drained (or the line is gone), stops
+  // reading in the thread and returns everything received. Called from the
+  // door's thread.
   std::string Stop();
 
  private:

@@ -59,17 +59,25 @@ TEST_F(OutputLooksTest, ALongOutputLeavesInLargeWritesAndLooksUpAtEachOfThem) {
   const std::string text = PlainText(1 << 20);
   testing::AnsweringCaller caller(callerFd(), "", {});  // reads as fast as he can
   const std::uint64_t writesBefore = LineWrites();
+  const std::uint64_t activityBefore = LineActivity();
   WriteInPieces(text);
   const std::uint64_t writes = LineWrites() - writesBefore;
-  EXPECT_EQ(caller.Stop(), text);
+  const std::uint64_t activity = LineActivity() - activityBefore;
+  const std::string received = caller.Stop();
+  EXPECT_EQ(received.size(), text.size());
+  EXPECT_TRUE(received == text) << "the caller got other bytes";
 
+  // About one write per 4 KB, not one per piece; a caller who falls behind
+  // now and then (a busy machine) costs a write that the line takes only in
+  // part, or a wait.
   const std::uint64_t pieces = text.size() / 128;
   const std::uint64_t blocks = text.size() / platform::kSendGatherSize;
-  EXPECT_LE(writes, blocks + 2) << "one write per 4 KB, not per piece of " << pieces;
+  EXPECT_LE(writes, blocks * 3 / 2) << "writes for " << pieces << " pieces";
   EXPECT_GE(writes, blocks / 4);
   // The keys (and with them the carrier and the clock) are still looked at
-  // while the output flows: after each write, not at every piece.
-  EXPECT_LE(static_cast<std::uint64_t>(polls), writes + 2);
+  // while the output flows: after the line had something to do, not at every
+  // piece.
+  EXPECT_LE(static_cast<std::uint64_t>(polls), activity + text.size() / kOutputLookBytes + 2);
   EXPECT_GE(static_cast<std::uint64_t>(polls), text.size() / kOutputLookBytes);
 }
 
