@@ -85,13 +85,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // Ctrl+K X in the file hangs up: the door ends at its next look.
   if (halted) return 0;
-  // A key typed while a display without stop keys runs is its result, even
-  // one whose code is that of another result (Ctrl+A reads as "no file").
-  const bool typedResult = stopKeys.empty() && keys.find(static_cast<char>(result)) != std::string::npos;
-  if (!bareName && result == kDisplayNoFile && !typedResult) fuzz::Finding("the file was there but not shown");
+  // The result is a key that came: one the caller typed, or the Enter that
+  // answers once his keys are used up. It need not be a stop key: one that a
+  // pause in the file (Ctrl+A) reads leaves the result to the next key. A key
+  // whose code is that of another result reads as that result (Ctrl+A as "no
+  // file").
+  const bool keyCame = keys.find(static_cast<char>(result)) != std::string::npos || result == '\r';
+  if (!bareName && result == kDisplayNoFile && !keyCame) fuzz::Finding("the file was there but not shown");
   if (bareName && (variants & 0x1F) == 0 && result != kDisplayNoFile) fuzz::Finding("no variant, yet a file shown");
-  if (result != kDisplayShown && result != kDisplayNoFile && result != kDisplayStopped && !typedResult &&
-      stopKeys.find(static_cast<char>(result)) == std::string::npos) {
+  if (result != kDisplayShown && result != kDisplayNoFile && result != kDisplayStopped && !keyCame) {
     fuzz::Finding("the display ended with a key nobody typed");
   }
   if (!s.stopKeys.empty()) fuzz::Finding("stop keys left after the display");
