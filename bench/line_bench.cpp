@@ -229,18 +229,33 @@ Run RunOnce(const Bench& bench, Line line, bool cat, const std::string& straceOu
   return run;
 }
 
-// The median run of kRuns, by CPU.
-Run Median(const Bench& bench, Line line, bool cat) {
-  std::vector<Run> runs;
-  for (int i = 0; i < kRuns; ++i) {
-    Run run = RunOnce(bench, line, cat);
-    if (!run.ok) return run;
-    runs.push_back(run);
+// One program over one kind of line.
+struct Setup {
+  Line line;
+  bool cat;
+};
+
+// Each setup kRuns times, taking turns so that a change in the machine's pace
+// meets all of them alike, after one run to warm the caches up; the median
+// run of each by CPU, with the highest peak memory. Empty when a run failed.
+std::optional<std::vector<Run>> Medians(const Bench& bench, const std::vector<Setup>& setups) {
+  if (!RunOnce(bench, Line::kDiscard, false).ok) return std::nullopt;
+  std::vector<std::vector<Run>> runs(setups.size());
+  for (int round = 0; round < kRuns; ++round) {
+    for (std::size_t i = 0; i < setups.size(); ++i) {
+      Run run = RunOnce(bench, setups[i].line, setups[i].cat);
+      if (!run.ok) return std::nullopt;
+      runs[i].push_back(run);
+    }
   }
-  std::sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.cpuNs < b.cpuNs; });
-  Run median = runs[runs.size() / 2];
-  for (const Run& run : runs) median.maxRssKb = std::max(median.maxRssKb, run.maxRssKb);
-  return median;
+  std::vector<Run> medians;
+  for (std::vector<Run>& of : runs) {
+    std::sort(of.begin(), of.end(), [](const Run& a, const Run& b) { return a.cpuNs < b.cpuNs; });
+    Run median = of[of.size() / 2];
+    for (const Run& run : of) median.maxRssKb = std::max(median.maxRssKb, run.maxRssKb);
+    medians.push_back(median);
+  }
+  return medians;
 }
 
 Calls Count(const Bench& bench, Line line, bool cat) {
@@ -272,28 +287,30 @@ int main() {
   }
   std::printf("a 2 MB ANSI file shown by showfile to a caller reading as fast as he can (median of %d runs):\n",
               kRuns);
-  const Run discard = Median(bench, Line::kDiscard, false);
-  if (!discard.ok) {
-    std::printf("  %s: the door did not end well\n", Name(Line::kDiscard));
+  const std::vector<Setup> setups = {{Line::kDiscard, false}, {Line::kSocket, false}, {Line::kSocket, true},
+                                     {Line::kPty, false},     {Line::kPty, true}};
+  const std::optional<std::vector<Run>> medians = Medians(bench, setups);
+  if (!medians) {
+    std::printf("  a run did not end well\n");
     return 1;
   }
+  const Run& discard = (*medians)[0];
   const Calls discardCalls = Count(bench, Line::kDiscard, false);
   std::printf("  %-16s door %6.2f ns CPU per byte; %s; peak memory %ld KB\n", Name(Line::kDiscard),
               NsPerByte(discard), CallsText(discardCalls).c_str(), discard.maxRssKb);
   bool met = true;
-  for (Line line : {Line::kSocket, Line::kPty}) {
-    const Run door = Median(bench, line, false);
-    const Run cat = Median(bench, line, true);
-    if (!door.ok || !cat.ok) {
-      std::printf("  %s: %s did not end well\n", Name(line), door.ok ? "cat" : "the door");
-      met = false;
-      continue;
-    }
+  for (std::size_t i = 1; i < setups.size(); i += 2) {
+    const Line line = setups[i].line;
+    const Run& door = (*medians)[i];
+    const Run& cat = (*medians)[i + 1];
     const Calls doorCalls = Count(bench, line, false);
     const Calls catCalls = Count(bench, line, true);
     const double ratio = NsPerByte(door) / NsPerByte(discard);
     met = met && ratio <= 1.5;
-    if (doorCalls.ok) met = met && doorCalls.sends <= static_cast<long>(kFileSize / 4096) + 2;
+    // Besides the file's blocks the door writes a few times: its files
+    // (EXITINFO.BBS, the log) and what it sends while it starts and ends.
+    constexpr long kOwnWrites = 8;
+    if (doorCalls.ok) met = met && doorCalls.sends <= static_cast<long>(kFileSize / 4096) + kOwnWrites;
     std::printf("  %-16s door %6.2f ns CPU per byte = %.2f x the discarding line (goal: at most 1.5), wall %.1f ms,"
                 " peak memory %ld KB\n",
                 Name(line), NsPerByte(door), ratio, door.wallMs, door.maxRssKb);
