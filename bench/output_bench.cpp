@@ -19,6 +19,7 @@
 #include <iostream>
 #include <string>
 
+#include "bench/ansi_text.h"
 #include "door/output/caller_port.h"
 #include "door/output/output_channel.h"
 #include "door/session/door_session.h"
@@ -33,26 +34,6 @@ double CpuSeconds() {
   timespec now{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
-// A screen file's mix: text runs in changing colours, cursor positioning,
-// line ends, now and then a grave-accent colour code.
-std::string AnsiText() {
-  static const char* const kColours[] = {"\x1B[0;1;33;44m", "\x1B[0;36m", "\x1B[1;37m", "\x1B[0;31;40m", "\x1B[32m"};
-  std::string text;
-  unsigned line = 0;
-  while (text.size() < kTextSize) {
-    text += "\x1B[" + std::to_string(line % 23 + 1) + ";1H";
-    for (int run = 0; run < 6; ++run) {
-      text += kColours[(line + run) % 5];
-      text += "The Harbour Light BBS ";
-    }
-    if (line % 4 == 0) text += "`a14:files`a7:";
-    text += "\xB0\xB1\xB2\xDB\r\n";
-    ++line;
-  }
-  text.resize(kTextSize);
-  return text;
 }
 
 double NsPerByte(const std::string& text) {
@@ -83,7 +64,7 @@ int main() {
   portix::OpenPort();
   portix::InstallOutputChannel();
 
-  const std::string text = AnsiText();
+  const std::string text = bench::AnsiText(kTextSize);
   struct {
     const char* name;
     bool ansi, avatar;

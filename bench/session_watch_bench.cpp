@@ -2,8 +2,8 @@
 // meanwhile:
 //   - the real showfile door waits for a key for 10 seconds, its caller on a
 //     socket: the CPU it uses (from /proc/PID/schedstat) and how often it
-//     wakes (its voluntary context switches); goal: below 5 ms of CPU, at
-//     most two wakes a second;
+//     wakes (its voluntary context switches); goal: below 1 ms of CPU, at
+//     most one wake a second;
 //   - the caller hangs up while it waits: the time until the door has ended
 //     (log line and EXITINFO.BBS written); goal: within a second;
 //   - in this process, GetKey waiting on a socket pair: the time from a key's

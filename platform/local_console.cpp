@@ -1,5 +1,6 @@
 #include "platform/local_console.h"
 
+#include <cstring>
 #include <utility>
 
 namespace platform {
@@ -21,11 +22,13 @@ void BlankRow(int row, int left, int right) {
   for (int column = left; column <= right; ++column) Screen().Put(column - 1, row - 1, ' ', console.attr);
 }
 
+// Columns left..right of row from copied to row to: one block of video
+// memory, as scrolling text moves every row of the window at each line end.
 void CopyRow(int from, int to, int left, int right) {
-  VideoMemory& screen = Screen();
-  for (int column = left; column <= right; ++column) {
-    screen.Put(column - 1, to - 1, screen.Char(column - 1, from - 1), screen.Attr(column - 1, from - 1));
-  }
+  if (right < left) return;
+  std::uint8_t* bytes = Screen().Bytes().data();
+  const std::size_t width = static_cast<std::size_t>(right - left + 1) * 2;
+  std::memmove(bytes + VideoMemory::Offset(left - 1, to - 1), bytes + VideoMemory::Offset(left - 1, from - 1), width);
 }
 
 // Rows first..last of the window move up one; last becomes blank.

@@ -80,6 +80,8 @@ TEST_F(LocalConsoleTest, WriteTable) {
        {{1, "", "r02"}, {22, "x", "r23"}, {23, "", "   "}, {24, "", "r24"}, {25, "", "r25"}}, {2, 23}},
       {"wrap in the last row of rows 1-23", withStatus, {79, 23}, "ab",
        {{22, "", "r23"}, {23, "", "   "}, {24, "", "r24"}}, {1, 23}},
+      {"a narrow window scrolls only its columns", {72, 2, 73, 4}, {72, 4}, "\n",
+       {{1, "", "r01"}, {2, "", "r03"}, {3, "", "r04"}, {4, "", "r  "}, {5, "", "r05"}}, {72, 4}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -212,6 +212,10 @@ void RefreshLocalScreen() {
   if (!bytes.empty() && !WriteAll(t.outFd, bytes)) LoseOutput(t);
 }
 
+void RefreshOpenLocalScreen() {
+  if (Terminal().decided) RefreshLocalScreen();
+}
+
 int LocalTerminalInputFd() {
   OpenWhenChosen();
   return Terminal().inFd;

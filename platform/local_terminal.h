@@ -41,6 +41,9 @@ bool LocalTerminalPresent();
 
 // Draws what changed in video memory and the console cursor, in one write.
 void RefreshLocalScreen();
+// The same while the terminal is open, without opening it: for a draw that
+// must not take the terminal back from a program it was given to.
+void RefreshOpenLocalScreen();
 
 // File descriptors to poll for local key bytes (terminal, PORTIX_KEYS FIFO);
 // -1 where absent.

@@ -23,9 +23,10 @@ namespace platform {
 namespace {
 
 // How long WaitDrained sleeps between looks while only the system's queue is
-// not yet empty (there is no event for that): at first briefly, then longer
-// while the queue does not shrink.
-constexpr int kDrainPollMs = 10;
+// not yet empty (there is no event for that): at first briefly (a caller who
+// keeps up has taken the last bytes within a millisecond), then longer while
+// the queue does not shrink.
+constexpr int kDrainPollMs = 1;
 constexpr int kDrainPollMaxMs = 250;
 // How often a wait for the line calls the wait service.
 constexpr int kWaitServiceMs = 1000;
@@ -132,6 +133,7 @@ void Port::LoseCarrier() {
   carrier_ = false;
   transmit_.clear();
   transmitHead_ = 0;
+  offered_ = 0;
 }
 
 void Port::Push() {
@@ -139,6 +141,7 @@ void Port::Push() {
   while (carrier_ && transmitHead_ < transmit_.size()) {
     const std::uint8_t* data = transmit_.data() + transmitHead_;
     const std::size_t size = transmit_.size() - transmitHead_;
+    ++writes_;
     ssize_t written = isSocket_ ? send(outFd_, data, size, MSG_DONTWAIT | MSG_NOSIGNAL) : write(outFd_, data, size);
     if (written > 0) {
       transmitHead_ += static_cast<std::size_t>(written);
@@ -154,6 +157,11 @@ void Port::Push() {
     transmit_.clear();
     transmitHead_ = 0;
   }
+  offered_ = Pending();
+}
+
+void Port::PushGathered() {
+  if (Pending() >= offered_ + kSendGatherSize) Push();
 }
 
 bool Port::WaitWritable(int timeoutMs) {
@@ -166,6 +174,7 @@ bool Port::WaitWritable(int timeoutMs) {
   int ready = 0;
   for (;;) {
     const int slice = modemLine && (timeoutMs < 0 || timeoutMs > kCarrierLookMs) ? kCarrierLookMs : timeoutMs;
+    ++waits_;
     ready = poll(fds, count, slice);
     if (ready != 0 || !modemLine) break;
     if (std::optional<bool> dcd = ModemCarrier(); dcd && !*dcd) {
@@ -217,6 +226,7 @@ std::optional<std::uint8_t> Port::ReceiveWait() {
     if (!carrier_) return std::nullopt;
     pollfd fds[2] = {{inFd_, POLLIN, 0}, {WakeFd(), POLLIN, 0}};
     const nfds_t count = fds[1].fd >= 0 ? 2 : 1;
+    ++waits_;
     if (poll(fds, count, -1) < 0 && errno != EINTR) return std::nullopt;
     if (count == 2 && (fds[1].revents & POLLIN)) return std::nullopt;
   }
@@ -224,13 +234,20 @@ std::optional<std::uint8_t> Port::ReceiveWait() {
 
 PortStatusBits Port::Status() {
   Push();
+  Look();
+  Push();  // answers the input asked for (telnet negotiation)
+  PortStatusBits bits;
+  bits.carrier = carrier_;
+  bits.dataReady = DataReady();
+  bits.transmitEmpty = transmitHead_ == transmit_.size() && (!carrier_ || SystemQueued() == 0);
+  return bits;
+}
+
+void Port::Look() {
   if (carrier_ && !closed_) {
     pollfd fd{inFd_, POLLIN | POLLRDHUP, 0};
     if (poll(&fd, 1, 0) > 0) {
-      if (fd.revents & POLLIN) {
-        ReadAvailable();
-        Push();  // answers the input asked for (telnet negotiation)
-      }
+      if (fd.revents & POLLIN) ReadAvailable();
       if (fd.revents & (POLLHUP | POLLERR | POLLNVAL)) LoseCarrier();
       if ((fd.revents & POLLRDHUP) && !(fd.revents & POLLIN)) LoseCarrier();
     }
@@ -242,11 +259,6 @@ PortStatusBits Port::Status() {
       }
     }
   }
-  PortStatusBits bits;
-  bits.carrier = carrier_;
-  bits.dataReady = receiveHead_ < receive_.size();
-  bits.transmitEmpty = transmitHead_ == transmit_.size() && (!carrier_ || SystemQueued() == 0);
-  return bits;
 }
 
 std::size_t Port::SystemQueued() {
@@ -281,6 +293,7 @@ void Port::WaitDrained() {
       lastQueued = queued;
       pollfd fds[2] = {{inFd_, 0, 0}, {WakeFd(), POLLIN, 0}};
       const nfds_t count = fds[1].fd >= 0 ? 2 : 1;
+      ++waits_;
       poll(fds, count, wait.SliceMs(drainPollMs));
       if (count == 2 && (fds[1].revents & POLLIN)) return;
     }
@@ -291,6 +304,7 @@ void Port::WaitDrained() {
 void Port::Purge() {
   transmit_.clear();
   transmitHead_ = 0;
+  offered_ = 0;
   PurgeSystem();
 }
 
@@ -305,6 +319,8 @@ void Port::SetDtr(bool on) {
     return;
   }
   dtrLowered_ = true;
+  // What was written before the hang-up goes first, as far as the line takes it.
+  Push();
   LowerDtr();
   // Without modem signals the line has no way to tell the caller is gone: a
   // lowered DTR is the hang-up itself.
@@ -313,6 +329,7 @@ void Port::SetDtr(bool on) {
 
 void Port::Close() {
   if (closed_) return;
+  Push();
   closed_ = true;
   RestoreLine();
 }

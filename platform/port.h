@@ -16,11 +16,14 @@
 // port's own and are written without waiting whenever the line takes them;
 // Send waits only while that buffer is full and the line is alive, and gives
 // the caller up (carrier lost) when the line takes no byte for the stall
-// limit, as WaitDrained does. Carrier is
-// kept as last seen: it is lost when a look at the line (Status) finds the
-// input hung up or at its end, when a write fails, when DTR is dropped on a
-// line without modem signals, or on a serial line when DCD drops. Receive and
-// the per-byte send path make no system call for the carrier.
+// limit, as WaitDrained does. Output that flows is gathered: PushGathered
+// writes only once kSendGatherSize more bytes wait, so a long text leaves in
+// large writes; Push, Status, every wait for the line and Close write
+// whatever waits. Carrier is kept as last seen: it is lost when a look at the
+// line (Look, Status) finds the input hung up or at its end, when a write
+// fails, when DTR is dropped on a line without modem signals, or on a serial
+// line when DCD drops. Receive and the per-byte send path make no system call
+// for the carrier.
 //
 // Waits (a full transmit buffer, WaitDrained, ReceiveWait) end early when a
 // termination signal is pending (WakeFd), so the program's halt can proceed.
@@ -44,6 +47,8 @@ struct PortStatusBits {
 
 // Bytes the transmit buffer holds before Send waits for the line.
 inline constexpr std::size_t kTransmitBufferSize = 16384;
+// Bytes PushGathered lets gather before it writes: the size of a large write.
+inline constexpr std::size_t kSendGatherSize = 4096;
 
 class Port {
  public:
@@ -56,6 +61,10 @@ class Port {
   void Queue(std::span<const std::uint8_t> bytes);
   // Writes what is queued as far as the line takes it now, without waiting.
   void Push();
+  // Push, once at least kSendGatherSize bytes have been queued since the line
+  // was last offered what waits (a line that took only part is not asked
+  // again for every small addition); otherwise nothing.
+  void PushGathered();
   // Queue and Push.
   void Send(std::span<const std::uint8_t> bytes) {
     Queue(bytes);
@@ -72,8 +81,20 @@ class Port {
   // One look at the line: writes what is queued, takes in received bytes,
   // notices a hang-up.
   PortStatusBits Status();
+  // The look alone: takes in received bytes and notices a hang-up, writing
+  // nothing and asking nothing about the output (one poll; on a modem line
+  // also DCD).
+  void Look();
   // Carrier as last seen, without looking at the line.
   bool Carrier() const { return carrier_; }
+  // A received byte waits (taken in by an earlier look).
+  bool DataReady() const { return receiveHead_ < receive_.size(); }
+
+  // Counts that only grow: writes made to the line, and writes together with
+  // waits for the line. The program's looks at the line while output flows
+  // follow its pace by them: something changed when the line had to do.
+  std::uint64_t Writes() const { return writes_; }
+  std::uint64_t Activity() const { return writes_ + waits_; }
 
   // Waits while carrier is present and the transmit buffer (the port's and the
   // system's queue) is not empty.
@@ -86,8 +107,9 @@ class Port {
   // The descriptor to poll for received bytes.
   int InputFd() const { return inFd_; }
 
-  // Restores the line's modes; idempotent. The descriptors stay open: they
-  // belong to whoever started the door.
+  // Writes what the line takes at once of what is queued, then restores the
+  // line's modes; idempotent. The descriptors stay open: they belong to
+  // whoever started the door.
   void Close();
 
   // The longest a wait for the line (for room in the transmit buffer, for the
@@ -141,6 +163,9 @@ class Port {
   bool closed_ = false;
   std::vector<std::uint8_t> transmit_;
   std::size_t transmitHead_ = 0;
+  std::size_t offered_ = 0;  // bytes left queued by the last write (the line took no more)
+  std::uint64_t writes_ = 0;
+  std::uint64_t waits_ = 0;
   std::vector<std::uint8_t> receive_;
   std::size_t receiveHead_ = 0;
   std::int64_t stallLimitMs_ = 0;

@@ -17,8 +17,25 @@ std::int64_t SystemMonotonicMs() {
   return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
+namespace {
+
+void (*beforeWaitHook)() = nullptr;
+bool inBeforeWait = false;
+
+void BeforeWait() {
+  if (beforeWaitHook == nullptr || inBeforeWait) return;
+  inBeforeWait = true;
+  beforeWaitHook();
+  inBeforeWait = false;
+}
+
+}  // namespace
+
+void SetBeforeWait(void (*beforeWait)()) { beforeWaitHook = beforeWait; }
+
 int WaitReadable(std::span<const int> fds, int timeoutMs) {
   CheckSignals();
+  if (timeoutMs != 0) BeforeWait();
   const std::int64_t deadline = timeoutMs < 0 ? -1 : SystemMonotonicMs() + timeoutMs;
   std::vector<pollfd> set(fds.size() + 1);
   for (std::size_t i = 0; i < fds.size(); ++i) set[i] = pollfd{fds[i] < 0 ? -1 : fds[i], POLLIN, 0};

@@ -15,6 +15,12 @@ int WaitReadable(std::span<const int> fds, int timeoutMs);
 // A plain delay: nothing but termination signals is serviced meanwhile.
 void DelayMs(int ms);
 
+// Called before every wait of WaitReadable and DelayMs with a timeout other
+// than 0 (a look, not a wait), so before every wait built on them: the
+// program's gathered output goes out before it sleeps. Not called again while
+// it runs; it must not wait itself. Not set (the default): nothing.
+void SetBeforeWait(void (*beforeWait)());
+
 // The system's monotonic clock in milliseconds, which the platform's own waits
 // go by, not CurrentClock(): a test's fake clock does not move while the
 // process sleeps, and a real wait must still end.

@@ -6,10 +6,18 @@
 # the output channel to a caller whose line discards everything; the goal is
 # below 20 ns per byte. Then the same for a caller on a socket, without and
 # with stop keys set (as while a display file is shown): the stop-key check
-# looks at the keyboards once per written piece, not per character.
+# looks at the keyboards once per send to the line, not per piece.
+#
+# line_bench: the real showfile door shows a 2 MB ANSI file to a caller who
+# reads as fast as he can, over a socket pair and over a pseudo-terminal, and
+# over a line that throws everything away; cat of the same file beside it.
+# CPU per byte of the whole process (goal: over a socket and a pseudo-terminal
+# at most 1.5 times the discarding line), wall time, peak resident memory, and
+# with strace the system calls per MB and the sends (goal: at most one per
+# 4 KB).
 #
 # session_watch_bench: a door waiting for a key for 10 seconds (CPU and wakes;
-# goals below 5 ms and at most two wakes a second), the caller hanging up
+# goals below 1 ms and at most one wake a second), the caller hanging up
 # while it waits (goal: the door has ended within a second), and the time
 # from a caller's key arriving to GetKey returning it (goal: within 2 ms).
 #
@@ -27,8 +35,9 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$top/build}
 "$top/scripts/setup.sh"
 [ -f "$build/build.ninja" ] || cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-ninja -C "$build" output_bench session_watch_bench picker_bench monitor_bench >/dev/null
+ninja -C "$build" output_bench line_bench session_watch_bench picker_bench monitor_bench >/dev/null
 "$build/bench/output_bench"
+"$build/bench/line_bench"
 "$build/bench/session_watch_bench"
 "$build/bench/picker_bench"
 "$build/bench/monitor_bench"

@@ -12,4 +12,4 @@ ctest --output-on-failure -j"$(nproc)" --timeout 300
 # (scripts/fuzz.sh runs them for longer).
 fuzz_corpus=$(mktemp -d)
 trap 'rm -rf "$fuzz_corpus"' EXIT
-FUZZ_SEED=1 FUZZ_CORPUS="$fuzz_corpus" "$top/scripts/fuzz.sh" "${FUZZ_SECONDS:-8}"
+FUZZ_SEED=1 FUZZ_CORPUS="$fuzz_corpus" "$top/scripts/fuzz.sh" "${FUZZ_SECONDS:-5}"

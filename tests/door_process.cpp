@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <sys/stat.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -73,6 +74,7 @@ DoorResult DoorProcess::Wait(const std::function<void()>& meanwhile, std::chrono
   DoorResult result;
   auto deadline = std::chrono::steady_clock::now() + timeout;
   int status = 0;
+  rusage usage{};
   bool ended = false;
   while (true) {
     pollfd fds[2] = {{outFd_, POLLIN, 0}, {errFd_, POLLIN, 0}};
@@ -84,7 +86,7 @@ DoorResult DoorProcess::Wait(const std::function<void()>& meanwhile, std::chrono
         if (n > 0) (i == 0 ? result.out : result.err).append(buffer, static_cast<std::size_t>(n));
       }
     }
-    if (!ended && waitpid(pid_, &status, WNOHANG) == pid_) ended = true;
+    if (!ended && wait4(pid_, &status, WNOHANG, &usage) == pid_) ended = true;
     if (ended) {
       // Collect what is still in the pipes.
       for (int fd : {outFd_, errFd_}) {
@@ -98,12 +100,15 @@ DoorResult DoorProcess::Wait(const std::function<void()>& meanwhile, std::chrono
     }
     if (std::chrono::steady_clock::now() > deadline) {
       kill(pid_, SIGKILL);
-      waitpid(pid_, &status, 0);
+      wait4(pid_, &status, 0, &usage);
       break;
     }
     meanwhile();
   }
   waited_ = true;
+  const auto ns = [](const timeval& t) { return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_usec * 1000; };
+  result.cpuNs = ns(usage.ru_utime) + ns(usage.ru_stime);
+  result.maxRssKb = usage.ru_maxrss;
   if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
   return result;

@@ -5,6 +5,7 @@
 // back from its PORTIX_VIDEO file.
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -31,6 +32,8 @@ struct DoorResult {
   int signal = 0;
   std::string out;
   std::string err;
+  std::int64_t cpuNs = 0;  // user and system CPU of the process (and its waited-for children)
+  long maxRssKb = 0;       // its peak resident memory
 };
 
 // Starts the command; the caller waits with Wait.

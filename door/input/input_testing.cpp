@@ -99,7 +99,16 @@ void InputTest::CallerHangsUp() {
 
 void InputTest::KeepReading() { reader_.Start(line_.callerFd); }
 
-std::string InputTest::Received() { return reader_.Stop(line_.callerFd); }
+std::string InputTest::Received() {
+  // What the line gathered, as before the door waits; all of it while the
+  // caller reads.
+  if (reader_.Reading()) {
+    WaitOutputDrained();
+  } else {
+    PushOutput();
+  }
+  return reader_.Stop(line_.callerFd);
+}
 
 void InputTest::SysopTypes(std::string_view bytes) {
   ASSERT_EQ(write(keysFd_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));

@@ -25,7 +25,8 @@ class InputTest : public ::testing::Test {
   // The caller sends bytes / hangs up.
   void CallerSends(std::string_view bytes);
   void CallerHangsUp();
-  // What the caller has received since the last call.
+  // What the caller has received since the last call, with the output the
+  // line gathered pushed first, as before the door waits.
   std::string Received();
   // From now until the next Received, the caller reads what he is sent as it
   // comes (a door that waits for its output to be taken needs a reader).

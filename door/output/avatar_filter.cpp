@@ -23,6 +23,11 @@ constexpr int kMaxPatternDepth = 2;
 
 std::string avatarSeq;
 int patternDepth = 0;  // pattern repeats being expanded
+// The expansion depth at which the sequence being collected began. A pattern
+// repeat belongs to the level it began in, even when the bytes that complete
+// it come after that expansion has ended: otherwise the end of each expansion
+// could start the next, and the bound would not hold.
+int sequenceDepth = 0;
 
 std::uint8_t At(std::size_t i) { return static_cast<std::uint8_t>(avatarSeq[i]); }
 
@@ -158,11 +163,12 @@ void RepeatPattern() {
   const std::size_t length = static_cast<std::uint8_t>(sequence[2]);
   const std::string_view pattern(sequence.data() + 3, length);
   const int count = static_cast<std::uint8_t>(sequence.back());
-  ++patternDepth;
+  const int outerDepth = patternDepth;
+  patternDepth = sequenceDepth + 1;
   for (int i = 0; i < count && !pattern.empty(); ++i) {
     std::cout.write(pattern.data(), static_cast<std::streamsize>(pattern.size()));
   }
-  --patternDepth;
+  patternDepth = outerDepth;
 }
 
 void Forward() {
@@ -177,6 +183,7 @@ void AvatarFilter(std::uint8_t ch, std::string& out) {
     out += static_cast<char>(ch);
     return;
   }
+  if (avatarSeq.empty()) sequenceDepth = patternDepth;
   avatarSeq += static_cast<char>(ch);
   const std::uint8_t first = At(0);
 
@@ -213,7 +220,7 @@ void AvatarFilter(std::uint8_t ch, std::string& out) {
       return;
     }
     if (avatarSeq.size() < 4u + patternLength) return;
-    if (patternDepth >= kMaxPatternDepth) {
+    if (sequenceDepth >= kMaxPatternDepth) {
       // Too deep to expand: dropped whole, so that both screens stay alike.
       avatarSeq.clear();
       return;
@@ -231,6 +238,7 @@ bool AvatarFilterIdle() { return avatarSeq.empty(); }
 void ResetAvatarFilter() {
   avatarSeq.clear();
   patternDepth = 0;
+  sequenceDepth = 0;
 }
 
 }  // namespace portix

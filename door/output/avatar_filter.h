@@ -15,7 +15,8 @@
 // buffer: its first three bytes are forwarded unperformed and what follows is
 // ordinary text. A pattern repeat inside a pattern being expanded is expanded
 // too; one inside that (a third level) is dropped whole, on both screens, so
-// that the expansion stays bounded.
+// that the expansion stays bounded. A pattern repeat belongs to the level in
+// which its first byte was written, whatever level its last bytes come from.
 
 #include <cstdint>
 #include <string>

@@ -193,5 +193,18 @@ TEST_F(AvatarFilterTest, PatternsInsidePatternsShowTheSameOnBothScreens) {
   EXPECT_EQ(Row(2), "mmmm!");
 }
 
+TEST_F(AvatarFilterTest, APatternBegunDeepInsideAnExpansionStaysTooDeep) {
+  // The inner pattern's expansion ends with the start of a third pattern
+  // ("^V ^Y"), which the middle pattern's last bytes complete (length 1, "Z",
+  // 5 times) once the inner expansion is over. It began two levels deep, so
+  // it is dropped whole: otherwise each expansion could start the next and a
+  // few bytes would make megabytes.
+  const std::string inner = "" "X" ""s;
+  const std::string middle = inner + "" "Z" ""s;
+  Write("" + std::string(1, static_cast<char>(middle.size())) + middle + "" "after");
+  EXPECT_EQ(Sent(), "Xafter");
+  EXPECT_EQ(Row(1), "Xafter");
+}
+
 }  // namespace
 }  // namespace portix

@@ -13,6 +13,7 @@
 #include "door/output/control_codes.h"
 #include "door/output/output_channel.h"
 #include "door/output/output_codes.h"
+#include "door/output/output_looks.h"
 #include "door/output/terminal_state.h"
 #include "platform/local_console.h"
 
@@ -27,6 +28,7 @@ void ResetOutputPath() {
   ResetAvatarFilter();
   ResetOutputCodes();
   ResetControlCodes();
+  ResetOutputLooks();
 }
 
 SocketCallerLine OpenSocketCallerLine() {

@@ -11,7 +11,7 @@
 namespace portix::testing {
 
 // Local screen cleared in grey on black, cursor home; terminal state, ANSI
-// mirror, AVATAR filter and output codes as at start.
+// mirror, AVATAR filter, output codes and the output path's looks as at start.
 void ResetOutputPath();
 
 struct SocketCallerLine {
@@ -35,6 +35,7 @@ class CallerReader {
   // Stops reading (when started); what was read since Start, and what is
   // still waiting on callerFd (-1: the caller's end is closed).
   std::string Stop(int callerFd);
+  bool Reading() const { return thread_.joinable(); }
 
  private:
   int fd_ = -1;

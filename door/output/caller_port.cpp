@@ -7,6 +7,7 @@
 #include <string>
 
 #include "door/output/output_hooks.h"
+#include "door/output/output_looks.h"
 #include "door/session/door_session.h"
 #include "door/session/startup_message.h"
 #include "platform/halt.h"
@@ -69,6 +70,7 @@ void OpenPort() {
   if (line) {
     line->SetStallLimitMs(StallLimitMs());
     line->SetWaitService(WhileLineWaits);
+    platform::SetBeforeWait(BeforeOutputWaits);
     return;
   }
   ShowFatalLine("Unable to initialize fossil driver!!");
@@ -98,7 +100,7 @@ void SendText(std::string_view text) {
   platform::Port* port = Line();
   if (port == nullptr || Session().localMode || !port->Carrier()) return;
   port->Queue(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
-  if (deferralDepth == 0) port->Push();
+  if (deferralDepth == 0) port->PushGathered();
 }
 
 std::uint8_t ReceiveChar() {
@@ -107,9 +109,34 @@ std::uint8_t ReceiveChar() {
   return port->ReceiveWait().value_or(0);
 }
 
-bool CharReceived() { return (PortStatus() & kStatusDataReady) != 0; }
+// A look for keys or carrier writes nothing: output goes on gathering.
+bool CharReceived() {
+  platform::Port* port = Line();
+  if (port == nullptr) return false;
+  port->Look();
+  return port->DataReady();
+}
 
-bool CarrierPresent() { return (PortStatus() & kStatusCarrier) != 0; }
+bool CarrierPresent() {
+  platform::Port* port = Line();
+  if (port == nullptr) return false;
+  port->Look();
+  return port->Carrier();
+}
+
+void PushOutput() {
+  if (platform::Port* port = Line()) port->Push();
+}
+
+std::uint64_t LineActivity() {
+  platform::Port* port = Line();
+  return port == nullptr ? 0 : port->Activity();
+}
+
+std::uint64_t LineWrites() {
+  platform::Port* port = Line();
+  return port == nullptr ? 0 : port->Writes();
+}
 
 void WaitOutputDrained() {
   if (platform::Port* port = Line()) port->WaitDrained();
@@ -142,7 +169,7 @@ SendDeferral::SendDeferral() { ++deferralDepth; }
 
 SendDeferral::~SendDeferral() {
   if (--deferralDepth == 0) {
-    if (platform::Port* port = Line()) port->Push();
+    if (platform::Port* port = Line()) port->PushGathered();
   }
 }
 

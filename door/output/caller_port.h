@@ -6,8 +6,16 @@
 // Which line stands behind the number is the PORTIX_PORT setting (see
 // platform/port.h); the number itself only names the serial device for
 // "serial". Nothing is sent in local mode, nor without carrier. Carrier is
-// learnt from looks at the line (PortStatus and the operations built on it)
+// learnt from looks at the line (PortStatus, CharReceived, CarrierPresent)
 // and from failed writes, never by a system call per character.
+//
+// Output is gathered: SendChar and SendText queue, and the line is written
+// once 4 KB (platform::kSendGatherSize) wait, so that a long text leaves in
+// large writes. Whatever waits goes out before every wait of the program
+// (platform::SetBeforeWait), at PortStatus and every wait for the line, at
+// PushOutput, SetDTR(false) and ClosePort: an interactive caller is never
+// kept waiting for it. CharReceived and CarrierPresent look at the line
+// without writing.
 
 #include <cstdint>
 #include <string_view>
@@ -50,16 +58,23 @@ void SetDTR(bool on);
 // without an open line.
 int PortInputFd();
 
+// Writes the gathered output now, as far as the line takes it without waiting.
+void PushOutput();
+
+// The open line's Activity and Writes (platform/port.h); 0 without one.
+std::uint64_t LineActivity();
+std::uint64_t LineWrites();
+
 // A send that waits for the caller's line gives him up (carrier lost) after
 // PORTIX_STALL_SECONDS (default 180) in which the line took no byte; while it
 // waits, OutputHooks::whileLineWaits keeps the session's watch running. True
 // while that hook runs (the output does not poll keys then).
 bool LineWaitServiceRunning();
 
-// While a SendDeferral lives, SendChar and SendText only queue; the bytes go
-// out when the last one ends. The output channel holds one for each piece it
-// interprets, so that a piece costs one write to the line, not one per
-// character.
+// While a SendDeferral lives, SendChar and SendText only queue; when the last
+// one ends, the line is written if enough has gathered. The output channel
+// holds one for each piece it interprets, so that the codes of a piece are
+// never judged for writing one by one.
 class SendDeferral {
  public:
   SendDeferral();

@@ -8,6 +8,8 @@
 #include <cstdlib>
 
 #include "door/session/door_session.h"
+#include "platform/port.h"
+#include "platform/wait.h"
 
 namespace portix {
 namespace {
@@ -72,6 +74,7 @@ TEST_F(CallerPortTest, CharactersGoBothWays) {
   EXPECT_TRUE(CarrierPresent());
   SendText("hello ");
   SendChar('!');
+  PushOutput();
   EXPECT_EQ(Received(), "hello !");
   EXPECT_FALSE(CharReceived());
   CallerSends("yo");
@@ -89,18 +92,51 @@ TEST_F(CallerPortTest, LocalModeSendsNothingButStillSeesCarrier) {
   EXPECT_TRUE(CarrierPresent());
 }
 
-TEST_F(CallerPortTest, DeferredTextLeavesWhenTheLastDeferralEnds) {
+TEST_F(CallerPortTest, OutputGathersUntil4KbWaitOrTheProgramWaits) {
+  Open();
+  const std::uint64_t writesAtStart = LineWrites();
+  const std::string block(platform::kSendGatherSize - 1, 'x');
+  SendText(block);
+  EXPECT_EQ(Received(), "");
+  SendChar('y');  // now 4 KB wait: they go in one write
+  EXPECT_EQ(Received(), block + "y");
+  EXPECT_EQ(LineWrites(), writesAtStart + 1);
+
+  // Whatever waits goes out before the program sleeps, and at a look with
+  // PortStatus, but not at a look for keys or carrier.
+  SendText("a");
+  EXPECT_TRUE(CarrierPresent());
+  EXPECT_FALSE(CharReceived());
+  EXPECT_EQ(Received(), "");
+  platform::DelayMs(1);
+  EXPECT_EQ(Received(), "a");
+  SendText("b");
+  PortStatus();
+  EXPECT_EQ(Received(), "b");
+  SendText("c");
+  SetDTR(false);
+  EXPECT_EQ(Received(), "c");
+}
+
+TEST_F(CallerPortTest, DeferredTextIsJudgedWhenTheLastDeferralEnds) {
   Open();
   {
     SendDeferral outer;
-    SendText("a");
+    SendText(std::string(platform::kSendGatherSize, 'a'));
     {
       SendDeferral inner;
       SendText("b");
     }
     EXPECT_EQ(Received(), "");
   }
-  EXPECT_EQ(Received(), "ab");
+  EXPECT_EQ(Received(), std::string(platform::kSendGatherSize, 'a') + "b");
+}
+
+TEST_F(CallerPortTest, ClosingThePortSendsWhatWaits) {
+  Open();
+  SendText("bye");
+  ClosePort();
+  EXPECT_EQ(Received(), "bye");
 }
 
 TEST_F(CallerPortTest, HangUpEndsCarrierAndDropsOutput) {

@@ -1,7 +1,9 @@
 #include "door/output/display_file.h"
 
-#include <array>
+#include <algorithm>
 #include <optional>
+#include <span>
+#include <vector>
 
 #include "door/output/any_key.h"
 #include "door/output/caller_port.h"
@@ -19,24 +21,60 @@ namespace portix {
 namespace {
 
 constexpr std::size_t kReadSize = 128;
-// How often the wait for the caller's output looks at the line again.
-constexpr int kDrainLookMs = 10;
+// The blocks come from the disk in reads this large: a system call for every
+// block would cost more than writing it.
+constexpr std::size_t kReadAheadSize = 16384;
+// How often the wait for the caller's output looks at the line again: at
+// first briefly (a caller who keeps up has the last bytes within a
+// millisecond), then less often while the output is still on its way.
+constexpr int kDrainLookMs = 1;
+constexpr int kDrainLookMaxMs = 250;
 
 bool displayActive = false;
 bool displayPaging = false;
 
+// The file in blocks of kReadSize bytes, read ahead from the disk.
+class BlockReader {
+ public:
+  explicit BlockReader(platform::DosFile& file) : file_(file), buffer_(kReadAheadSize) {}
+
+  // The next block: kReadSize bytes, fewer only at the end of the file.
+  std::string_view Next() {
+    if (end_ - head_ < kReadSize && !fileEnd_) {
+      std::copy(buffer_.begin() + static_cast<std::ptrdiff_t>(head_), buffer_.begin() + static_cast<std::ptrdiff_t>(end_),
+                buffer_.begin());
+      end_ -= head_;
+      head_ = 0;
+      const std::size_t got = file_.Read(std::span<std::uint8_t>(buffer_).subspan(end_));
+      fileEnd_ = got < buffer_.size() - end_;
+      end_ += got;
+    }
+    const std::size_t size = std::min(kReadSize, end_ - head_);
+    const std::string_view block(reinterpret_cast<const char*>(buffer_.data() + head_), size);
+    head_ += size;
+    return block;
+  }
+
+ private:
+  platform::DosFile& file_;
+  std::vector<std::uint8_t> buffer_;
+  std::size_t head_ = 0;
+  std::size_t end_ = 0;
+  bool fileEnd_ = false;
+};
+
 // Waits while carrier is present and output is still on its way to the
 // caller; with stop keys a key that StopKeyPressed takes ends the wait.
 void WaitOutputGone(bool withStopKeys) {
-  for (;;) {
+  for (int lookMs = kDrainLookMs;; lookMs = std::min(lookMs * 2, kDrainLookMaxMs)) {
     const std::uint16_t status = PortStatus();
     if ((status & kStatusCarrier) == 0 || (status & kStatusTransmitEmpty) != 0) return;
     if (withStopKeys) {
       if (StopKeyPressed()) return;
-      WaitForKeyInput(kDrainLookMs);
+      WaitForKeyInput(lookMs);
     } else {
       // Keys are left waiting for the door, so they must not wake this wait.
-      platform::DelayMs(kDrainLookMs);
+      platform::DelayMs(lookMs);
     }
   }
 }
@@ -79,17 +117,16 @@ std::uint8_t DisplayFile(std::string_view name, std::string_view stopKeys, bool 
   const bool withStopKeys = !stopKeys.empty();
 
   DisplayPage page(Session().exitInfo.screenLength());
-  std::array<std::uint8_t, kReadSize> block{};
+  BlockReader blocks(*file);
   std::string_view pending;
   bool atEnd = false;
   std::optional<std::uint8_t> stopped;
   for (;;) {
     if (atEnd && pending.empty()) break;
-    if (withStopKeys && StopKeyPressed()) break;
+    if (withStopKeys && StopKeyPressedBetweenPieces()) break;
     if (pending.empty()) {
-      const std::size_t got = file->Read(block);
-      atEnd = got < block.size();
-      pending = std::string_view(reinterpret_cast<const char*>(block.data()), got);
+      pending = blocks.Next();
+      atEnd = pending.size() < kReadSize;
     }
     if (!paging) {
       WriteOutput(pending);

@@ -4,9 +4,9 @@
 //
 // The file's bytes go through the normal output path (std::cout), so colour
 // codes, ANSI and AVATAR in it reach both screens like any other output. They
-// are read 128 at a time and written in the largest pieces the page count
-// allows (door/output/display_page.h); the file chosen for a name is
-// door/output/display_variant.h's.
+// are taken 128 at a time (read from the disk 16 KB at a time) and written in
+// the largest pieces the page count allows (door/output/display_page.h); the
+// file chosen for a name is door/output/display_variant.h's.
 //
 // A display that starts while another is active is nested: it keeps the outer
 // display's stop keys and its result is 0 unless it is stopped at the more

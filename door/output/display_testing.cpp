@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "door/language/language_state.h"
+#include "door/output/caller_port.h"
 #include "door/session/door_session.h"
 #include "platform/dos_file.h"
 
@@ -73,6 +74,9 @@ void AnsweringCaller::Run() {
 }
 
 std::string AnsweringCaller::Stop() {
+  // Everything the door has for the line, as when it waits for its output to
+  // drain, while the caller still reads.
+  if (thread_.joinable()) WaitOutputDrained();
   if (thread_.joinable()) {
     stop_ = true;
     thread_.join();

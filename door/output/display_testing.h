@@ -43,8 +43,9 @@ class AnsweringCaller {
   AnsweringCaller(const AnsweringCaller&) = delete;
   AnsweringCaller& operator=(const AnsweringCaller&) = delete;
 
-  // Stops reading in the thread and returns everything received, with what
-  // is still on its way.
+  // Waits until the door's output has drained (or the line is gone), stops
+  // reading in the thread and returns everything received. Called from the
+  // door's thread.
   std::string Stop();
 
  private:

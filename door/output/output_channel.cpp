@@ -10,10 +10,12 @@
 #include "door/output/caller_port.h"
 #include "door/output/output_codes.h"
 #include "door/output/output_hooks.h"
+#include "door/output/output_looks.h"
 #include "door/output/terminal_ops.h"
 #include "door/session/door_session.h"
 #include "platform/local_console.h"
 #include "platform/local_terminal.h"
+#include "platform/wait.h"
 
 namespace portix {
 
@@ -89,6 +91,7 @@ void InstallOutputChannel() {
   std::cout.setf(std::ios::unitbuf);
   std::cout.clear();
   std::cin.clear();
+  platform::SetBeforeWait(BeforeOutputWaits);
   installed = true;
 }
 
@@ -155,6 +158,8 @@ void ChannelWrite(std::string_view pending) {
     return;
   }
   const OutputHooks& hooks = Hooks();
+  // Looking up from the output costs system calls: not at every piece.
+  const bool look = TakeOutputLook(pending.size());
   {
     SendDeferral deferral;
     ++writeDepth;
@@ -167,7 +172,7 @@ void ChannelWrite(std::string_view pending) {
     const auto stopStepDue = [&hooks](bool newPiece) {
       return hooks.skipCharacter != nullptr && (hooks.stopCheckDue == nullptr || hooks.stopCheckDue(newPiece));
     };
-    bool stopStep = stopStepDue(true);
+    bool stopStep = stopStepDue(look);
     while (at < pending.size()) {
       if (stopStep) {
         if (!hooks.skipCharacter()) WriteCharacter(pending[at], filtered, text);
@@ -197,8 +202,8 @@ void ChannelWrite(std::string_view pending) {
   }
   // Not from inside a wait for the caller's line: a key's hot-key work could
   // release the line that is being waited for.
-  if (hooks.pollKeys != nullptr && !LineWaitServiceRunning()) hooks.pollKeys();
-  if (writeDepth == 0) platform::RefreshLocalScreen();
+  if (look && hooks.pollKeys != nullptr && !LineWaitServiceRunning()) hooks.pollKeys();
+  if (writeDepth == 0) RefreshLocalScreenAfterPiece(look);
 }
 
 int ChannelReadLine(char* buffer) {

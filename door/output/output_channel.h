@@ -5,6 +5,10 @@
 // control-code step), the caller's line, and the local ANSI mirror. So every
 // character reaches the caller first and the local screen right after.
 //
+// The stop-key check, the poll of the keyboards after a piece and the
+// drawing of the sysop's screen come at the pieces door/output/output_looks.h
+// calls for, not at every piece.
+//
 // std::cout gets a buffer of 128 characters and unitbuf, so the channel sees
 // the text of one write call (one operator<<, one write()), or a 128-character
 // piece of a longer one, at a time; a piece that starts with "`c:" is centred
@@ -32,7 +36,8 @@ bool OutputChannelInstalled();
 void WriteOutput(std::string_view text);
 
 // Interprets and sends one piece of written text (what the stream buffer
-// hands over), then polls the keyboards once.
+// hands over); when the piece looks (door/output/output_looks.h), then polls
+// the keyboards once.
 void ChannelWrite(std::string_view pending);
 
 // Reads one line into buffer (capacity at least 128): the typed characters, at

@@ -32,11 +32,13 @@ struct OutputHooks {
   // Default: StopKeyStep (door/output/stop_keys.h).
   bool (*skipCharacter)();
   // Whether skipCharacter must see the characters from here on: asked with
-  // newPiece at the start of each written piece, and without it after every
-  // character skipCharacter saw or that went through the interpreter alone.
-  // While it answers false, runs of characters go on whole without
-  // skipCharacter; so it must cost no system call unless newPiece. Not set:
-  // always. Default: StopCheckDue (door/output/stop_keys.h).
+  // newPiece at the start of each written piece that looks for keys
+  // (door/output/output_looks.h), and without it at the start of the other
+  // pieces and after every character skipCharacter saw or that went through
+  // the interpreter alone. While it answers false, runs of characters go on
+  // whole without skipCharacter; so it must cost no system call unless
+  // newPiece. Not set: always. Default: StopCheckDue
+  // (door/output/stop_keys.h).
   bool (*stopCheckDue)(bool newPiece);
   // One poll of both keyboards after every piece of output (the answer is
   // not used). Not set: nothing.

@@ -41,6 +41,8 @@ void OutputTest::SetEmulation(Emulation emulation) {
 void OutputTest::Write(std::string_view text) { std::cout.write(text.data(), static_cast<std::streamsize>(text.size())); }
 
 std::string OutputTest::Sent() {
+  // The caller sees the gathered output once the door waits; the test looks now.
+  PushOutput();
   std::string got;
   char buffer[4096];
   for (;;) {

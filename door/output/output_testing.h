@@ -24,7 +24,8 @@ class OutputTest : public ::testing::Test {
   void SetEmulation(Emulation emulation);
   // Writes through std::cout, one write call.
   void Write(std::string_view text);
-  // What the caller has received since the last call.
+  // What the caller has received since the last call, with the output the
+  // line gathered pushed first, as before the door waits.
   std::string Sent();
   // Row 1..25 of the local screen, trailing blanks removed.
   std::string Row(int row) const;

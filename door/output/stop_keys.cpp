@@ -2,6 +2,7 @@
 
 #include "door/output/caller_port.h"
 #include "door/output/output_hooks.h"
+#include "door/output/output_looks.h"
 #include "door/session/door_session.h"
 
 namespace portix {
@@ -37,6 +38,7 @@ void SetStopKeys(std::string_view keys) {
   DoorSession& s = Session();
   s.stopKeys.assign(keys.substr(0, kStopKeysMax));
   keySeen = false;
+  CallForOutputLook();
   if (!s.localMode) WaitOutputDrained();
 }
 
@@ -57,6 +59,14 @@ std::uint8_t WaitStopKey() {
   if (!s.localMode) PurgeOutput();
   s.stopKeys.clear();
   return key;
+}
+
+bool StopKeyPressedBetweenPieces() {
+  const std::string& keys = Session().stopKeys;
+  // With stop keys set, the output path's own step reads the keys as
+  // StopKeyPressed would, and asks for the stop it finds.
+  if (!keys.empty()) return StopAsked(keys);
+  return OutputLookDue() && StopKeyPressed();
 }
 
 void FlushKeys() {

@@ -19,7 +19,8 @@ namespace portix {
 inline constexpr std::size_t kStopKeysMax = 255;
 
 // Sets the stop keys; then, unless the session is local, waits until the
-// caller's output has drained or carrier is gone.
+// caller's output has drained or carrier is gone. The next piece of output
+// looks for keys.
 void SetStopKeys(std::string_view keys);
 
 // Polls for one key. No stop keys: whether a key is waiting (nothing is
@@ -27,6 +28,13 @@ void SetStopKeys(std::string_view keys);
 // is put back and the answer is true; an extended key or any other key is
 // dropped and the answer is false.
 bool StopKeyPressed();
+
+// StopKeyPressed as a display asks it between the pieces it writes, at no
+// system call per piece: with stop keys set, whether a stop was asked for
+// (the output path's stop-key step reads the keys meanwhile, as
+// StopKeyPressed would); without, whether a key waits, looked at only when
+// the output path's look is due (door/output/output_looks.h).
+bool StopKeyPressedBetweenPieces();
 
 // Waits until StopKeyPressed answers true and reads that key; unless the
 // session is local, throws away the caller's unsent output (with a line break
@@ -39,9 +47,9 @@ void FlushKeys();
 
 // The output path's stop-key step, as the hooks skipCharacter and
 // stopCheckDue (door/output/output_hooks.h). StopCheckDue looks at the
-// keyboards only for a new piece while stop keys are set and no stop was asked
-// for; after that StopKeyStep is due only while a key was seen, so a display
-// costs one look per piece, not a system call per character. StopKeyStep
+// keyboards only for a new piece that looks (newPiece) while stop keys are set
+// and no stop was asked for; after that StopKeyStep is due only while a key
+// was seen, so a display costs no system call per character nor per piece. StopKeyStep
 // reads a waiting key: a stop key asks for the stop and is put back, any other
 // key is dropped; the character at hand is still written, and every one after
 // a stop is skipped.

@@ -1,5 +1,6 @@
 #include "tools/sample_bbs/sample_bbs.h"
 
+#include <algorithm>
 #include <system_error>
 
 #include "tools/sample_bbs/area_files.h"
@@ -53,6 +54,15 @@ class Writer {
 
 }  // namespace
 
+std::string SampleCallerName(int node, std::string_view firstCaller) {
+  static const char* const kFirstNames[] = {"Bob", "Carol", "Dave", "Edith", "Frank", "Grace", "Henry", "Iris"};
+  static const char* const kLastNames[] = {"Miller", "Turner", "Baker", "Shaw"};
+  const int index = node - 2;
+  std::string name = std::string(kFirstNames[index % 8]) + " " + kLastNames[index / 8 % 4];
+  if (index >= 32 || name == firstCaller) name += " " + std::to_string(node);
+  return name;
+}
+
 WriteStatus WriteSampleBbs(const SampleBbsOptions& options, SampleBbs& written) {
   std::error_code error;
   fs::path root = fs::absolute(options.directory, error);
@@ -63,7 +73,12 @@ WriteStatus WriteSampleBbs(const SampleBbsOptions& options, SampleBbs& written) 
   written = SampleBbs{};
   written.systemDir = root / "ra";
   written.doorDir = root / "door";
-  written.nodeDir = options.multiLine ? root / "node1" : written.systemDir;
+  const bool multiLine = options.multiLine || options.nodes > 1;
+  const int nodes = std::max<int>(options.nodes, 1);
+  for (int node = 1; node <= nodes; ++node) {
+    written.nodeDirs.push_back(multiLine ? root / ("node" + std::to_string(node)) : written.systemDir);
+  }
+  written.nodeDir = written.nodeDirs.front();
 
   // The BBS stores directories with their separator at the end.
   const std::string systemPath = written.systemDir.string() + "/";
@@ -73,7 +88,7 @@ WriteStatus WriteSampleBbs(const SampleBbsOptions& options, SampleBbs& written) 
       .logFileName = systemPath + "RA.LOG",
       .displayFileDir = systemPath + "txtfiles/",
       .msgBasePath = systemPath + "msgbase/",
-      .multiLine = options.multiLine,
+      .multiLine = multiLine,
       .textCommandsAllowed = options.textCommandsAllowed,
       .functionKeyCommands = options.functionKeyCommands,
   };
@@ -88,28 +103,44 @@ WriteStatus WriteSampleBbs(const SampleBbsOptions& options, SampleBbs& written) 
     if (WriteStatus status = CheckFits(check); !status.ok()) return status;
   }
 
-  for (const fs::path& dir : {written.systemDir, written.systemDir / "txtfiles", written.systemDir / "msgbase",
-                              written.doorDir, written.nodeDir}) {
+  std::vector<CallerSpec> callers;
+  for (int node = 1; node <= nodes; ++node) {
+    CallerSpec caller;
+    caller.userName = node == 1 ? options.callerName : SampleCallerName(node, options.callerName);
+    caller.baudRate = options.baudRate;
+    caller.security = options.security;
+    caller.ansi = options.ansi;
+    caller.avatar = options.avatar;
+    caller.language = options.language;
+    caller.timeLimit = options.timeLimit;
+    callers.push_back(caller);
+  }
+  for (const CallerSpec& caller : callers) {
+    if (WriteStatus status = CheckFits(FieldCheck{"caller name", caller.userName, kUserNameMax}); !status.ok()) {
+      return status;
+    }
+  }
+
+  std::vector<fs::path> directories = {written.systemDir, written.systemDir / "txtfiles",
+                                       written.systemDir / "msgbase", written.doorDir};
+  directories.insert(directories.end(), written.nodeDirs.begin(), written.nodeDirs.end());
+  for (const fs::path& dir : directories) {
     if (WriteStatus status = MakeDirectory(dir); !status.ok()) return status;
   }
 
-  CallerSpec caller;
-  caller.userName = options.callerName;
-  caller.baudRate = options.baudRate;
-  caller.security = options.security;
-  caller.ansi = options.ansi;
-  caller.avatar = options.avatar;
-  caller.language = options.language;
-  caller.timeLimit = options.timeLimit;
-
-  DorInfoSpec dorInfo;
-  dorInfo.bbsName = options.bbsName;
-  dorInfo.baudRate = options.baudRate;
-  dorInfo.callerName = caller.userName;
-  dorInfo.location = caller.location;
-  dorInfo.graphics = options.avatar ? 2 : options.ansi ? 1 : 0;
-  dorInfo.security = options.security;
-  dorInfo.minutesLeft = options.timeLimit;
+  // Each node's DORINFO1.DEF names COM1, as BBSes on Linux write it whatever
+  // the line.
+  const auto dorInfoOf = [&options](const CallerSpec& caller) {
+    DorInfoSpec dorInfo;
+    dorInfo.bbsName = options.bbsName;
+    dorInfo.baudRate = options.baudRate;
+    dorInfo.callerName = caller.userName;
+    dorInfo.location = caller.location;
+    dorInfo.graphics = options.avatar ? 2 : options.ansi ? 1 : 0;
+    dorInfo.security = options.security;
+    dorInfo.minutesLeft = options.timeLimit;
+    return dorInfo;
+  };
 
   const PickerConfigSpec picker;
   const fs::path& ra = written.systemDir;
@@ -126,15 +157,24 @@ WriteStatus WriteSampleBbs(const SampleBbsOptions& options, SampleBbs& written) 
   });
   writer.Write(ra / kLanguageFile, [&](const fs::path& p) { return WriteRal(p, SampleEnglishTexts()); });
   writer.Write(ra / "USERON.BBS", [&](const fs::path& p) {
-    const portix::UserOnRecord onLine = BuildUserOnRecord(caller.userName, caller.handle, 1, caller.location);
-    return WriteUserOn(p, std::span<const portix::UserOnRecord>(&onLine, 1));
+    std::vector<portix::UserOnRecord> onLine;
+    for (std::size_t i = 0; i < callers.size(); ++i) {
+      const CallerSpec& caller = callers[i];
+      onLine.push_back(BuildUserOnRecord(caller.userName, caller.handle, static_cast<std::uint8_t>(i + 1),
+                                         caller.location));
+    }
+    return WriteUserOn(p, onLine);
   });
   writer.Write(ra / "PAGESTAT.RA", [](const fs::path& p) { return WritePageStat(p, 1); });
   writer.Write(ra / "msgbase" / "MSGINFO.BBS", [](const fs::path& p) { return WriteMsgInfo(p, MsgInfoSpec{}); });
   writer.Write(ra / "msgbase" / "USERS.BBS", [](const fs::path& p) { return WriteUsers(p, SampleUserNames()); });
-  writer.Write(written.nodeDir / "EXITINFO.BBS",
-               [&](const fs::path& p) { return WriteExitInfoFile(p, BuildExitInfo(caller)); });
-  writer.Write(written.nodeDir / "DORINFO1.DEF", [&](const fs::path& p) { return WriteDorInfo(p, dorInfo); });
+  for (std::size_t i = 0; i < callers.size(); ++i) {
+    const CallerSpec& caller = callers[i];
+    writer.Write(written.nodeDirs[i] / "EXITINFO.BBS",
+                 [&](const fs::path& p) { return WriteExitInfoFile(p, BuildExitInfo(caller)); });
+    writer.Write(written.nodeDirs[i] / "DORINFO1.DEF",
+                 [&](const fs::path& p) { return WriteDorInfo(p, dorInfoOf(caller)); });
+  }
   writer.Write(written.doorDir / "ZONEPICK.CFG", [&](const fs::path& p) { return WritePickerConfig(p, picker); });
   writer.Write(written.doorDir / "ZONEPICK.ANS",
                [&](const fs::path& p) { return WriteBackground(p, options.bbsName, picker); });

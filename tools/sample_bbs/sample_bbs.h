@@ -9,7 +9,9 @@
 //               on a single-line system also the drop files EXITINFO.BBS and
 //               DORINFO1.DEF
 //   DIR/node1/  node 1's start directory with the drop files, on a multi-line
-//               system only
+//               system only; DIR/node2/ ... for the other lines of a system of
+//               several nodes, each with a caller of its own (node 1's is
+//               callerName, the others SampleCallerName) in USERON.BBS
 //   DIR/door/   the door's own directory: ZONEPICK.CFG and ZONEPICK.ANS
 //
 // The BBS's files name these directories by absolute host path, so every
@@ -20,6 +22,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tools/sample_bbs/write_status.h"
@@ -39,12 +42,19 @@ struct SampleBbsOptions {
   bool multiLine = false;
   bool textCommandsAllowed = false;
   std::array<std::string, 10> functionKeyCommands{};  // Alt+F1..Alt+F10, none by default
+  // The lines of the system; more than one makes it a multi-line system.
+  std::uint8_t nodes = 1;
 };
+
+// The caller on node n (2 and up) of a system whose node 1 caller is
+// firstCaller: a name of its own, different for every node.
+std::string SampleCallerName(int node, std::string_view firstCaller);
 
 struct SampleBbs {
   std::filesystem::path systemDir;  // DIR/ra
   std::filesystem::path doorDir;    // DIR/door
   std::filesystem::path nodeDir;    // where the drop files lie: DIR/node1 or DIR/ra
+  std::vector<std::filesystem::path> nodeDirs;  // node n's at [n - 1]; nodeDirs[0] is nodeDir
   std::vector<std::filesystem::path> files;  // every file written, in order
 };
 

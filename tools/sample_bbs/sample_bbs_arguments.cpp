@@ -88,6 +88,9 @@ SampleBbsArguments ParseSampleBbsArguments(std::span<const std::string_view> arg
       flag(o.avatar, name == "--avatar");
     } else if (name == "--multi-line") {
       flag(o.multiLine, true);
+    } else if (name == "--nodes") {
+      number(o.nodes);
+      if (parsed.error.empty() && o.nodes == 0) parsed.error = "--nodes: at least 1";
     } else {
       parsed.error = "unknown option " + std::string(arg);
     }
@@ -110,6 +113,8 @@ std::string SampleBbsUsage(std::string_view program) {
          "  --language N     the caller's language number (default 1)\n"
          "  --time N         minutes the caller has left (default 60)\n"
          "  --multi-line     a multi-line system: the drop files go into DIR/node1\n"
+         "  --nodes N        a multi-line system of N nodes, DIR/node1 to DIR/nodeN,\n"
+         "                   each with a caller of its own (default 1)\n"
          "  --bbs-name NAME  the system's name (default \"The Harbour Light BBS\")\n";
 }
 

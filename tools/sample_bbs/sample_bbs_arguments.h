@@ -9,6 +9,8 @@
 //   --language N    the caller's language number (default 1)
 //   --time N        minutes the caller has left (default 60)
 //   --multi-line    a multi-line system: the drop files go into DIR/node1
+//   --nodes N       a multi-line system of N nodes (1 to 255), each with a
+//                   caller of its own (default 1)
 //   --bbs-name NAME the system's name (default "The Harbour Light BBS")
 //   --help
 //

@@ -12,7 +12,7 @@ SampleBbsArguments Parse(std::vector<std::string_view> args) { return ParseSampl
 TEST(SampleBbsArgumentsTest, OptionsSetTheirFields) {
   SampleBbsArguments parsed = Parse({"--baud", "14400", "/tmp/bbs", "--name=Rob Carver", "--security", "255",
                                      "--no-ansi", "--avatar", "--language=2", "--time", "5", "--multi-line",
-                                     "--bbs-name", "Quayside"});
+                                     "--bbs-name", "Quayside", "--nodes=4"});
   ASSERT_EQ(parsed.error, "");
   const SampleBbsOptions& o = parsed.options;
   EXPECT_EQ(o.directory, "/tmp/bbs");
@@ -25,6 +25,7 @@ TEST(SampleBbsArgumentsTest, OptionsSetTheirFields) {
   EXPECT_EQ(o.timeLimit, 5);
   EXPECT_TRUE(o.multiLine);
   EXPECT_EQ(o.bbsName, "Quayside");
+  EXPECT_EQ(o.nodes, 4);
 
   SampleBbsArguments defaults = Parse({"dir"});
   ASSERT_EQ(defaults.error, "");
@@ -44,6 +45,8 @@ TEST(SampleBbsArgumentsTest, RejectsWhatItCannotUse) {
       {"dir", "--time", "-1"},
       {"dir", "--security", "12x"},
       {"dir", "--multi-line=yes"},
+      {"dir", "--nodes", "0"},
+      {"dir", "--nodes", "256"},
       {"dir", "--colour"},
   };
   for (const auto& args : cases) {

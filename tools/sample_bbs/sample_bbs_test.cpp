@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -162,6 +163,33 @@ TEST_F(SampleBbsTest, CallerOptionsReachTheDropFiles) {
     std::vector<std::uint8_t> actual(info.begin() + field.offset, info.begin() + field.offset + field.bytes.size());
     EXPECT_EQ(actual, field.bytes) << "offset " << field.offset;
   }
+}
+
+TEST_F(SampleBbsTest, EveryNodeOfASystemOfSeveralHasItsOwnCaller) {
+  SampleBbsOptions options = Options();
+  options.nodes = 3;
+  SampleBbs written;
+  ASSERT_TRUE(WriteSampleBbs(options, written).ok());
+  ASSERT_EQ(written.nodeDirs.size(), 3u);
+  EXPECT_EQ(written.nodeDir, written.nodeDirs[0]);
+  EXPECT_EQ(ReadFile(written.systemDir / "CONFIG.RA")[1538], 1);  // multi-line
+  const std::vector<std::uint8_t> userOn = ReadFile(written.systemDir / "USERON.BBS");
+  ASSERT_EQ(userOn.size(), 3 * portix::UserOnRecord::kSize);
+  for (int node = 1; node <= 3; ++node) {
+    SCOPED_TRACE(node);
+    const fs::path& dir = written.nodeDirs[node - 1];
+    EXPECT_EQ(dir, dir_.path() / "bbs" / ("node" + std::to_string(node)));
+    const std::string name = node == 1 ? options.callerName : SampleCallerName(node, options.callerName);
+    EXPECT_EQ(Text(ReadFile(dir / "EXITINFO.BBS"), 241), name);
+    portix::UserOnRecord record;
+    std::copy_n(userOn.begin() + (node - 1) * portix::UserOnRecord::kSize, portix::UserOnRecord::kSize,
+                record.Bytes().begin());
+    EXPECT_EQ(record.name(), name);
+    EXPECT_EQ(record.line(), node);
+  }
+  EXPECT_NE(SampleCallerName(2, options.callerName), options.callerName);
+  EXPECT_NE(SampleCallerName(2, options.callerName), SampleCallerName(3, options.callerName));
+  EXPECT_EQ(SampleCallerName(2, "Bob Miller"), "Bob Miller 2");
 }
 
 TEST_F(SampleBbsTest, RefusesPathsThatWouldBeCutAndWritesNothing) {

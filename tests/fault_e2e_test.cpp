@@ -1,0 +1,169 @@
+// A fault at every stage of a call: the caller hangs up, or the door is sent
+// SIGTERM (the BBS or the system ending it), at start-up, in the group list,
+// on the help page, in the area list (the real zonepick) and while a display
+// file is being sent (the real showfile), on node 2 of a multi-line BBS with
+// the caller on a pseudo-terminal. Every time the door ends with exit code 0,
+// EXITINFO.BBS is written back whole, and the node's activity file is gone.
+
+#include <signal.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "door/session/exit_info.h"
+#include "tests/door_call.h"
+#include "tests/door_process.h"
+#include "tools/sample_bbs/sample_bbs.h"
+
+namespace e2e {
+namespace {
+
+namespace fs = std::filesystem;
+namespace x = portix::exit_info;
+using namespace std::chrono_literals;
+
+enum class Stage { kStartUp, kGroupList, kHelpPage, kAreaList, kDisplay };
+enum class Fault { kHangUp, kTerminate };
+
+const char* Name(Stage stage) {
+  switch (stage) {
+    case Stage::kStartUp:
+      return "start-up";
+    case Stage::kGroupList:
+      return "group list";
+    case Stage::kHelpPage:
+      return "help page";
+    case Stage::kAreaList:
+      return "area list";
+    case Stage::kDisplay:
+      return "display being sent";
+  }
+  return "";
+}
+
+// The write-back time as the BBS never writes it: the door's write-back puts
+// the time of day there.
+const std::string kNotWrittenBack = "--:--";
+
+class FaultE2eTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    sample_bbs::SampleBbsOptions options;
+    options.directory = dir.path();
+    options.baudRate = 38400;
+    options.nodes = 2;
+    ASSERT_TRUE(sample_bbs::WriteSampleBbs(options, bbs).ok());
+    fs::create_symlink(ZonepickBinary(), bbs.doorDir / "zonepick");
+    fs::create_symlink(BuildDir() + "/examples/showfile", bbs.doorDir / "showfile");
+    nodeDir = bbs.nodeDirs[1];
+    exitInfoPath = (nodeDir / "EXITINFO.BBS").string();
+    std::string record = ReadFile(exitInfoPath);
+    ASSERT_EQ(record.size(), x::kSize);
+    record[x::kWriteTime] = static_cast<char>(kNotWrittenBack.size());
+    record.replace(x::kWriteTime + 1, kNotWrittenBack.size(), kNotWrittenBack);
+    exitInfoBefore = record;
+    userDoes = bbs.systemDir / "UserDoes.2";
+    // Long enough that the caller is still being sent it when the fault comes.
+    std::string screen;
+    for (int line = 0; screen.size() < (2 << 20); ++line) {
+      screen += "\x1B[1;3" + std::to_string(line % 8) + "mLine " + std::to_string(line) + " of the long bulletin\r\n";
+    }
+    bulletin = dir / "BULLETIN.ANS";
+    WriteFile(bulletin, screen);
+  }
+
+  DoorCommand Command(Stage stage) const {
+    DoorCommand command;
+    const bool display = stage == Stage::kDisplay;
+    command.program = (bbs.doorDir / (display ? "showfile" : "zonepick")).string();
+    if (display) command.args = {bulletin};
+    command.directory = nodeDir.string();
+    command.env["RA"] = bbs.systemDir.string();
+    command.env["PORTIX_LOCAL"] = "none";
+    return command;
+  }
+
+  // Takes the call to the stage; false when it never got there.
+  bool ReachStage(DoorCall& call, Stage stage) {
+    switch (stage) {
+      case Stage::kStartUp:
+        return true;
+      case Stage::kGroupList:
+        return call.ReadUntilList();
+      case Stage::kHelpPage:
+        if (!call.ReadUntilList()) return false;
+        call.Press("h");
+        return call.ReadUntilText("> key to continue:");
+      case Stage::kAreaList: {
+        if (!call.ReadUntilList()) return false;
+        const std::size_t groupList = call.received().size();
+        call.Press("\r");
+        return call.ReadUntilList(groupList);
+      }
+      case Stage::kDisplay:
+        return call.ReadUntil([](const std::string& got) { return got.size() > (256 << 10); });
+    }
+    return false;
+  }
+
+  // Waits until the door has written the node's activity file.
+  bool ActivityFileWritten() const {
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (!fs::exists(userDoes)) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      std::this_thread::sleep_for(1ms);
+    }
+    return true;
+  }
+
+  TempDir dir;
+  sample_bbs::SampleBbs bbs;
+  fs::path nodeDir;
+  std::string exitInfoPath;
+  std::string exitInfoBefore;
+  fs::path userDoes;
+  std::string bulletin;
+};
+
+TEST_F(FaultE2eTest, EveryStageEndsWithTheCallersRecordHandedBack) {
+  for (Stage stage : {Stage::kStartUp, Stage::kGroupList, Stage::kHelpPage, Stage::kAreaList, Stage::kDisplay}) {
+    for (Fault fault : {Fault::kHangUp, Fault::kTerminate}) {
+      SCOPED_TRACE(std::string(Name(stage)) + (fault == Fault::kHangUp ? ", the caller hangs up" : ", SIGTERM"));
+      WriteFile(exitInfoPath, exitInfoBefore);
+      ASSERT_FALSE(fs::exists(userDoes));
+
+      DoorCall call(Command(stage));
+      if (stage == Stage::kStartUp && fault == Fault::kHangUp) {
+        call.HangUp();  // before the door has even opened the line
+      } else {
+        ASSERT_TRUE(ReachStage(call, stage)) << call.received().size() << " bytes, ending " << call.received().substr(call.received().size() > 300 ? call.received().size() - 300 : 0);
+        ASSERT_TRUE(ActivityFileWritten());
+        if (fault == Fault::kHangUp) {
+          call.HangUp();
+        } else {
+          call.Signal(SIGTERM);
+        }
+      }
+      const DoorResult result = call.End();
+
+      EXPECT_EQ(result.exitCode, 0) << "signal " << result.signal << "; " << result.err;
+      const std::string after = ReadFile(exitInfoPath);
+      ASSERT_EQ(after.size(), x::kSize);
+      const std::string writeTime = after.substr(x::kWriteTime, 6);
+      EXPECT_TRUE(writeTime[0] == 5 && std::isdigit(static_cast<unsigned char>(writeTime[1])) && writeTime[3] == ':')
+          << "not written back: \"" << writeTime.substr(1) << "\"";
+      for (std::size_t i = 0; i < x::kSize; ++i) {
+        if (i >= x::kWriteTime && i < x::kWriteTime + 6) continue;
+        ASSERT_EQ(after[i], exitInfoBefore[i]) << "byte " << i;
+      }
+      EXPECT_FALSE(fs::exists(userDoes));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace e2e
