@@ -239,7 +239,7 @@ PortStatusBits Port::Status() {
   PortStatusBits bits;
   bits.carrier = carrier_;
   bits.dataReady = DataReady();
-  bits.transmitEmpty = transmitHead_ == transmit_.size() && (!carrier_ || SystemQueued() == 0);
+  bits.transmitEmpty = transmitHead_ == transmit_.size() && (!carrier_ || SystemQueueEmpty());
   return bits;
 }
 
@@ -259,6 +259,14 @@ void Port::Look() {
       }
     }
   }
+}
+
+bool Port::SystemQueueEmpty() {
+  // Nothing written since the queue was found empty: it is empty still.
+  if (systemQueueEmpty_ && writesAtEmptyQueue_ == writes_) return true;
+  systemQueueEmpty_ = SystemQueued() == 0;
+  writesAtEmptyQueue_ = writes_;
+  return systemQueueEmpty_;
 }
 
 std::size_t Port::SystemQueued() {

@@ -106,6 +106,10 @@ class Port {
 
   // The descriptor to poll for received bytes.
   int InputFd() const { return inFd_; }
+  // A hang-up makes InputFd readable (a socket, a terminal, a pipe). A serial
+  // line read with CLOCAL says nothing when the modem drops DCD: it must be
+  // looked at now and then.
+  virtual bool HangUpWakesPoll() const { return true; }
 
   // Writes what the line takes at once of what is queued, then restores the
   // line's modes; idempotent. The descriptors stay open: they belong to
@@ -153,6 +157,12 @@ class Port {
   // when it will not come (hang-up, signal).
   bool WaitWritable(int timeoutMs);
   std::size_t Pending() const { return transmit_.size() - transmitHead_; }
+
+  // The system's queue was found empty after the write count shown: it stays
+  // empty until the next write, so it is not asked again before then.
+  bool SystemQueueEmpty();
+  bool systemQueueEmpty_ = false;
+  std::uint64_t writesAtEmptyQueue_ = 0;
 
   int inFd_;
   int outFd_;

@@ -24,6 +24,7 @@ class SerialPort : public Port {
     hasModemLines_ = ioctl(fd_, TIOCMGET, &lines) == 0;
   }
   ~SerialPort() override { close(fd_); }
+  bool HangUpWakesPoll() const override { return false; }
 
  protected:
   std::optional<bool> ModemCarrier() override {

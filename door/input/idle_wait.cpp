@@ -18,7 +18,9 @@ namespace portix {
 
 namespace {
 
-// A serial line's carrier drop does not always wake poll(); look again this often.
+// A serial line's carrier drop does not wake poll(), nor does a hang-up of a
+// line the wait does not watch (the caller's keys fill their buffer): look
+// again this often.
 constexpr int kCarrierLookMs = 1000;
 // Output the line could not take at once is written at the next look: while
 // some is on its way, look this often.
@@ -48,8 +50,13 @@ void IdlePass(std::optional<std::uint32_t> maxTicks, bool keyPolls) {
   int timeoutMs = ticks ? TicksToWaitMs(*ticks) : -1;
   if (remote) {
     const bool sending = (lineStatus & (kStatusCarrier | kStatusTransmitEmpty)) == kStatusCarrier;
-    const int lookMs = sending ? kOutputLookMs : kCarrierLookMs;
-    timeoutMs = timeoutMs < 0 ? lookMs : std::min(timeoutMs, lookMs);
+    // A line whose hang-up wakes the wait, watched by it, needs no look in
+    // between: an idle door then sleeps until its clock has work.
+    const bool hangUpWakes = lineRoom && HangUpWakesWait();
+    if (sending || !hangUpWakes) {
+      const int lookMs = sending ? kOutputLookMs : kCarrierLookMs;
+      timeoutMs = timeoutMs < 0 ? lookMs : std::min(timeoutMs, lookMs);
+    }
   }
 
   const std::array<int, 3> fds = {

@@ -165,6 +165,11 @@ int PortInputFd() {
   return port == nullptr ? -1 : port->InputFd();
 }
 
+bool HangUpWakesWait() {
+  platform::Port* port = Line();
+  return port != nullptr && port->HangUpWakesPoll();
+}
+
 SendDeferral::SendDeferral() { ++deferralDepth; }
 
 SendDeferral::~SendDeferral() {

@@ -57,6 +57,10 @@ void SetDTR(bool on);
 // The descriptor that becomes readable when the caller sends something; -1
 // without an open line.
 int PortInputFd();
+// The caller's hang-up makes PortInputFd readable, so an idle wait on it need
+// not look at the line now and then (false for a serial line and without a
+// line).
+bool HangUpWakesWait();
 
 // Writes the gathered output now, as far as the line takes it without waiting.
 void PushOutput();
