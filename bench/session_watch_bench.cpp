@@ -7,7 +7,11 @@
 //   - the caller hangs up while it waits: the time until the door has ended
 //     (log line and EXITINFO.BBS written); goal: within a second;
 //   - in this process, GetKey waiting on a socket pair: the time from a key's
-//     sending to GetKey returning it, over 200 keys; goal: within 2 ms.
+//     sending to GetKey returning it, over 200 keys; goal: within 2 ms;
+//   - in this process, the wait for the output to drain (as at the end of a
+//     display) to a caller on a socket pair who takes 256 bytes every 2 ms,
+//     64 KB in all: how often the port looked at the line meanwhile; goal: a
+//     few dozen times, not once a millisecond.
 
 #include <fcntl.h>
 #include <poll.h>
@@ -33,6 +37,7 @@
 #include "door/output/caller_port.h"
 #include "door/output/output_channel.h"
 #include "door/session/door_session.h"
+#include "platform/port.h"
 #include "tests/door_process.h"
 #include "tools/sample_bbs/sample_bbs.h"
 
@@ -156,10 +161,46 @@ void KeyLatency() {
   portix::ClosePort();
 }
 
+void DrainToASlowCaller() {
+  int fds[2];
+  socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds);
+  std::string error;
+  std::unique_ptr<platform::Port> port = platform::OpenPort("fd:" + std::to_string(fds[0]), 0, &error);
+  if (!port) {
+    std::printf("drain to a slow caller: no line (%s)\n", error.c_str());
+    return;
+  }
+  constexpr std::size_t kTotal = 64 * 1024;
+  std::atomic<bool> done{false};
+  std::thread caller([&] {
+    char buffer[256];
+    std::size_t taken = 0;
+    while (taken < kTotal && !done) {
+      std::this_thread::sleep_for(2ms);
+      const ssize_t n = recv(fds[1], buffer, sizeof buffer, MSG_DONTWAIT);
+      if (n > 0) taken += static_cast<std::size_t>(n);
+    }
+  });
+  const std::string bytes(kTotal, 'x');
+  port->Send({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+  const std::uint64_t before = port->Activity();
+  const std::int64_t start = NowNs();
+  port->WaitDrained();
+  const double ms = static_cast<double>(NowNs() - start) / 1e6;
+  const std::uint64_t looks = port->Activity() - before;
+  done = true;
+  caller.join();
+  std::printf("output drained to a caller taking 128 KB a second, 64 KB: %.0f ms, the line looked at %llu times\n", ms,
+              static_cast<unsigned long long>(looks));
+  port.reset();
+  close(fds[1]);
+}
+
 }  // namespace
 
 int main() {
   KeyLatency();
+  DrainToASlowCaller();
   IdleDoorAndHangUp();
   return 0;
 }

@@ -24,10 +24,10 @@ namespace {
 
 // How long WaitDrained sleeps between looks while only the system's queue is
 // not yet empty (there is no event for that): at first briefly (a caller who
-// keeps up has taken the last bytes within a millisecond), then longer while
-// the queue does not shrink.
-constexpr int kDrainPollMs = 1;
-constexpr int kDrainPollMaxMs = 250;
+// keeps up has taken the last bytes within a fraction of a millisecond), then
+// twice as long after each look at which the queue had not shrunk.
+constexpr std::int64_t kDrainPollUs = 100;
+constexpr std::int64_t kDrainPollMaxUs = 250'000;
 // How often a wait for the line calls the wait service.
 constexpr int kWaitServiceMs = 1000;
 // How often a wait for room on a modem line looks at its DCD line.
@@ -282,7 +282,7 @@ std::size_t Port::SystemQueued() {
 void Port::WaitDrained() {
   LineWait wait(*this);
   std::size_t lastQueued = SystemQueued();
-  int drainPollMs = kDrainPollMs;
+  std::int64_t drainPollUs = kDrainPollUs;
   for (;;) {
     PortStatusBits bits = Status();
     if (!bits.carrier || bits.transmitEmpty) return;
@@ -294,16 +294,18 @@ void Port::WaitDrained() {
       const std::size_t queued = SystemQueued();
       if (queued < lastQueued) {
         lastProgressMs_ = SystemMonotonicMs();
-        drainPollMs = kDrainPollMs;
-      } else {
-        drainPollMs = std::min(drainPollMs * 2, kDrainPollMaxMs);
+        drainPollUs = kDrainPollUs;
       }
       lastQueued = queued;
+      const int sliceMs = wait.SliceMs(-1);
+      const std::int64_t sleepUs = sliceMs < 0 ? drainPollUs : std::min<std::int64_t>(drainPollUs, sliceMs * 1000LL);
+      const timespec sleep{static_cast<time_t>(sleepUs / 1'000'000), static_cast<long>(sleepUs % 1'000'000 * 1000)};
       pollfd fds[2] = {{inFd_, 0, 0}, {WakeFd(), POLLIN, 0}};
       const nfds_t count = fds[1].fd >= 0 ? 2 : 1;
       ++waits_;
-      poll(fds, count, wait.SliceMs(drainPollMs));
+      ppoll(fds, count, &sleep, nullptr);
       if (count == 2 && (fds[1].revents & POLLIN)) return;
+      drainPollUs = std::min(drainPollUs * 2, kDrainPollMaxUs);
     }
     if (!wait.Continue()) return;
   }

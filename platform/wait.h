@@ -25,5 +25,7 @@ void SetBeforeWait(void (*beforeWait)());
 // go by, not CurrentClock(): a test's fake clock does not move while the
 // process sleeps, and a real wait must still end.
 std::int64_t SystemMonotonicMs();
+// The same clock in microseconds.
+std::int64_t SystemMonotonicUs();
 
 }  // namespace platform
