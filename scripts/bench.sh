@@ -19,7 +19,9 @@
 # session_watch_bench: a door waiting for a key for 10 seconds (CPU and wakes;
 # goals below 1 ms and at most one wake a second), the caller hanging up
 # while it waits (goal: the door has ended within a second), and the time
-# from a caller's key arriving to GetKey returning it (goal: within 2 ms).
+# from a caller's key arriving to GetKey returning it (goal: within 2 ms), and
+# how often the wait for output to drain looks at the line while a slow caller
+# takes 64 KB (goal: a few dozen times, not once a millisecond).
 #
 # picker_bench: on a BBS with 999 file areas and 1399 message areas, the wall
 # time from starting zonepick to the caller having the first list (goal: below
