@@ -2,9 +2,10 @@
 // watching the real showfile door (caller on a socket, screen in
 // PORTIX_VIDEO, keys through PORTIX_KEYS) while the door waits for a key.
 //   - 10 seconds of an unchanging screen: the monitor's CPU and the times it
-//     ran (from /proc/PID/schedstat); goal: below 10 ms of CPU;
+//     ran (from /proc/PID/schedstat); goal: below 3 ms of CPU, about one run a
+//     second (the monitor sleeps until the door tells of a change);
 //   - the sysop switches a status page through the FIFO on that quiet node:
-//     the time until the monitor has drawn the new page; goal: within 250 ms.
+//     the time until the monitor has drawn the new page; goal: within 20 ms.
 
 #include <poll.h>
 #include <sys/ioctl.h>

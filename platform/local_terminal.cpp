@@ -205,6 +205,7 @@ bool LocalTerminalPresent() {
 }
 
 void RefreshLocalScreen() {
+  AnnounceScreenChange(false);  // to a monitor, also on a node without a terminal
   OpenWhenChosen();
   TerminalState& t = Terminal();
   if (t.outFd < 0 || t.suspended) return;
@@ -243,11 +244,12 @@ std::optional<std::uint8_t> ReadLocalKeyByte() {
   return std::nullopt;
 }
 
-bool WaitLocalKey(int timeoutMs) {
+bool WaitLocalKey(int timeoutMs, int alsoFd) {
   OpenLocalTerminal();
   const TerminalState& t = Terminal();
-  const std::array<int, 2> fds = {t.suspended ? -1 : t.inFd, t.suspended ? -1 : t.keysFd};
-  return WaitReadable(fds, timeoutMs) >= 0;
+  const std::array<int, 3> fds = {t.suspended ? -1 : t.inFd, t.suspended ? -1 : t.keysFd, alsoFd};
+  const int ready = WaitReadable(fds, timeoutMs);
+  return ready == 0 || ready == 1;
 }
 
 void LocalBeep() {

@@ -54,8 +54,9 @@ int LocalKeysFifoFd();
 // then the FIFO); empty when none is waiting. Never blocks.
 std::optional<std::uint8_t> ReadLocalKeyByte();
 // Waits up to timeoutMs (negative: forever) for local key input or a
-// termination signal; true when key input is waiting.
-bool WaitLocalKey(int timeoutMs);
+// termination signal, or for alsoFd (when not -1) to be readable; true when
+// key input is waiting.
+bool WaitLocalKey(int timeoutMs, int alsoFd = -1);
 
 // Sends a bell to the sysop's terminal.
 void LocalBeep();

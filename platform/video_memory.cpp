@@ -5,7 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdlib>
+#include <cstring>
+
+#include "platform/wait.h"
 
 namespace platform {
 namespace {
@@ -18,6 +22,12 @@ void FillBlanks(std::uint8_t* bytes, std::size_t from, std::size_t to) {
   }
 }
 
+// The mapped screen file, kept open to tell its watchers of changes.
+int screenFileFd = -1;
+const std::uint8_t* mappedScreen = nullptr;
+std::array<std::uint8_t, kScreenBytes> announcedScreen{};
+std::int64_t lastAnnounceMs = 0;
+
 std::uint8_t* PrivateScreen() {
   static std::uint8_t bytes[kScreenBytes];
   FillBlanks(bytes, 0, kScreenBytes);
@@ -26,7 +36,7 @@ std::uint8_t* PrivateScreen() {
 
 }  // namespace
 
-std::uint8_t* MapVideoFile(const char* path) {
+std::uint8_t* MapVideoFile(const char* path, int* keptFd) {
   const int fd = open(path, O_RDWR | O_CREAT | O_CLOEXEC, 0644);
   if (fd < 0) return nullptr;
   struct stat info;
@@ -42,17 +52,34 @@ std::uint8_t* MapVideoFile(const char* path) {
       }
     }
   }
-  close(fd);  // the mapping stays
+  if (bytes != nullptr && keptFd != nullptr) {
+    *keptFd = fd;
+  } else {
+    close(fd);  // the mapping stays
+  }
   return bytes;
 }
 
 VideoMemory& VideoMemory::Screen() {
   static VideoMemory screen([] {
     const char* path = std::getenv("PORTIX_VIDEO");
-    std::uint8_t* mapped = (path != nullptr && *path != '\0') ? MapVideoFile(path) : nullptr;
-    return mapped != nullptr ? mapped : PrivateScreen();
+    std::uint8_t* mapped = (path != nullptr && *path != '\0') ? MapVideoFile(path, &screenFileFd) : nullptr;
+    if (mapped == nullptr) return PrivateScreen();
+    mappedScreen = mapped;
+    std::memcpy(announcedScreen.data(), mapped, kScreenBytes);
+    return mapped;
   }());
   return screen;
+}
+
+void AnnounceScreenChange(bool now) {
+  if (mappedScreen == nullptr) return;
+  if (std::memcmp(announcedScreen.data(), mappedScreen, kScreenBytes) == 0) return;
+  const std::int64_t nowMs = SystemMonotonicMs();
+  if (!now && nowMs - lastAnnounceMs < kScreenAnnounceGapMs) return;
+  std::memcpy(announcedScreen.data(), mappedScreen, kScreenBytes);
+  lastAnnounceMs = nowMs;
+  [[maybe_unused]] const ssize_t written = pwrite(screenFileFd, mappedScreen, 1, 0);
 }
 
 }  // namespace platform

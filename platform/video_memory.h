@@ -46,7 +46,19 @@ class VideoMemory {
 };
 
 // Maps path as screen memory as described above; the mapping lasts until the
-// process ends. Null when the file cannot be opened or mapped.
-std::uint8_t* MapVideoFile(const char* path);
+// process ends. Null when the file cannot be opened or mapped. With keptFd,
+// the file stays open and *keptFd is its descriptor (else it is closed).
+std::uint8_t* MapVideoFile(const char* path, int* keptFd = nullptr);
+
+// Writes through a mapping raise no file event, so a program watching the
+// screen file (zonepick-monitor) would have to poll it. This tells the
+// watchers instead: when the screen differs from what they were last told of,
+// the file's first byte is written again as it stands (the same contents, one
+// modify event). Without `now`, at most once every kScreenAnnounceGapMs, so a
+// screen that changes all the time costs a few writes a second; a wait of the
+// program passes `now`, so the last picture before it is never held back.
+// Nothing for private screen memory.
+inline constexpr int kScreenAnnounceGapMs = 20;
+void AnnounceScreenChange(bool now);
 
 }  // namespace platform

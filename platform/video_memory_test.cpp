@@ -1,7 +1,9 @@
 #include "platform/video_memory.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <spawn.h>
+#include <sys/inotify.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -87,6 +89,34 @@ TEST(VideoMemoryChild, WriteTopLeftCell) {
   VideoMemory::Screen().Put(0, 0, 'Q', 0x70);
 }
 
+// Whether a watcher of the file heard of a write since the last look.
+bool Heard(int watch) {
+  pollfd ready{watch, POLLIN, 0};
+  if (poll(&ready, 1, 0) <= 0) return false;
+  alignas(inotify_event) char events[4096];
+  while (read(watch, events, sizeof events) > 0) {
+  }
+  return true;
+}
+
+// Also in the fresh process, after the cell above was written: a watcher of
+// the file hears of each change of the screen, and of nothing while it stays.
+TEST(VideoMemoryChild, WatchersOfTheFileHearOfChanges) {
+  if (std::getenv("VIDEO_MEMORY_TEST_CHILD") == nullptr) GTEST_SKIP() << "run by another test";
+  const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(watch, 0);
+  ASSERT_GE(inotify_add_watch(watch, std::getenv("PORTIX_VIDEO"), IN_MODIFY), 0);
+  AnnounceScreenChange(true);
+  EXPECT_TRUE(Heard(watch));  // the cell written since the file was mapped
+  AnnounceScreenChange(true);
+  AnnounceScreenChange(false);
+  EXPECT_FALSE(Heard(watch));  // nothing changed since
+  VideoMemory::Screen().Put(1, 0, 'R', 0x1F);
+  AnnounceScreenChange(true);
+  EXPECT_TRUE(Heard(watch));
+  close(watch);
+}
+
 TEST_F(VideoMemoryTest, ScreenIsTheFileOfPortixVideo) {
   std::ofstream(path, std::ios::binary) << std::string(kScreenBytes, 'x');
   const std::string video = "PORTIX_VIDEO=" + path;
@@ -101,7 +131,7 @@ TEST_F(VideoMemoryTest, ScreenIsTheFileOfPortixVideo) {
   waitpid(child, &status, 0);
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   const std::string file = FileBytes();
-  EXPECT_EQ(file.substr(0, 3), "Qpx");
+  EXPECT_EQ(file.substr(0, 5), "QpR\x1Fx");  // telling the watchers changed no byte
 }
 
 TEST(VideoMemoryLayout, CellOffsets) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/halt.h"
+#include "platform/video_memory.h"
 
 namespace platform {
 
@@ -29,10 +30,12 @@ void (*beforeWaitHook)() = nullptr;
 bool inBeforeWait = false;
 
 void BeforeWait() {
-  if (beforeWaitHook == nullptr || inBeforeWait) return;
-  inBeforeWait = true;
-  beforeWaitHook();
-  inBeforeWait = false;
+  if (beforeWaitHook != nullptr && !inBeforeWait) {
+    inBeforeWait = true;
+    beforeWaitHook();
+    inBeforeWait = false;
+  }
+  AnnounceScreenChange(true);
 }
 
 }  // namespace

@@ -29,9 +29,10 @@
 # the shortest colour and cursor codes).
 #
 # monitor_bench: zonepick-monitor watching a door that waits, 10 seconds of
-# an unchanging screen (goal: below 10 ms of CPU), and the time from a status
-# page switched through the keys FIFO to the monitor having drawn it (goal:
-# within 250 ms).
+# an unchanging screen (goal: below 3 ms of CPU, about one run a second: it
+# sleeps until the door tells of a change), and the time from a status page
+# switched through the keys FIFO to the monitor having drawn it (goal: within
+# 20 ms).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$top/build}

@@ -12,6 +12,7 @@
 #include "platform/local_terminal.h"
 #include "platform/video_file_reader.h"
 #include "platform/video_memory.h"
+#include "tools/monitor/file_change_watch.h"
 
 namespace monitor {
 
@@ -50,6 +51,7 @@ void RunScreenMonitor(const std::string& videoFile, const std::string& keysFifo,
     return;
   }
 
+  FileChangeWatch changes(videoFile);
   std::optional<int> rows;
   bool fullRedraw = true;
   std::array<std::uint8_t, platform::kScreenBytes> drawn{};
@@ -69,8 +71,10 @@ void RunScreenMonitor(const std::string& videoFile, const std::string& keysFifo,
       quietMs = 0;
     }
 
-    const int waitMs = quietMs >= kQuietAfterMs ? kQuietRefreshMs : kRefreshMs;
-    if (!platform::WaitLocalKey(waitMs)) quietMs += waitMs;
+    int waitMs = quietMs >= kQuietAfterMs ? kQuietRefreshMs : kRefreshMs;
+    if (changes.Fd() >= 0) waitMs = kWatchedRefreshMs;
+    if (!platform::WaitLocalKey(waitMs, changes.Fd())) quietMs += waitMs;
+    changes.TakeEvents();  // the file is read at the top of the loop in any case
     std::string typed;
     bool quit = false;
     while (auto byte = platform::ReadLocalKeyByte()) {

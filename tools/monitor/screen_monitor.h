@@ -7,18 +7,22 @@
 // and all.
 //
 // Ctrl+] ends the monitor; the door goes on. A terminal of 26 rows or more
-// says so below the screen. The screen is looked at every kRefreshMs while
-// no key comes (a copy of 4000 bytes and a comparison), and every
-// kQuietRefreshMs once it has not changed for kQuietAfterMs, so a node where
-// nothing happens costs next to nothing; only the cells that changed are
-// drawn. Keys typed while no
-// door reads the FIFO are dropped with a bell. The monitor watches the file,
-// not a process: when the node's next door starts, it shows that one.
+// says so below the screen. The door tells of changes of its screen with a
+// write to the file, which the monitor hears through a watch on the file's
+// directory: it sleeps until one comes, and looks on its own only every
+// kWatchedRefreshMs (a door that does not tell, a changed terminal size), so
+// a node where nothing happens costs next to nothing. Where the directory
+// cannot be watched, the screen is looked at every kRefreshMs (a copy of 4000
+// bytes and a comparison), and every kQuietRefreshMs once it has not changed
+// for kQuietAfterMs. Only the cells that changed are drawn. Keys typed while
+// no door reads the FIFO are dropped with a bell. The monitor watches the
+// file, not a process: when the node's next door starts, it shows that one.
 
 #include <string>
 
 namespace monitor {
 
+inline constexpr int kWatchedRefreshMs = 1000;
 inline constexpr int kRefreshMs = 50;
 inline constexpr int kQuietAfterMs = 2000;
 inline constexpr int kQuietRefreshMs = 200;
