@@ -14,7 +14,6 @@
 #include "door/output/stop_keys.h"
 #include "door/session/door_session.h"
 #include "platform/dos_file.h"
-#include "platform/wait.h"
 
 namespace portix {
 
@@ -24,9 +23,10 @@ constexpr std::size_t kReadSize = 128;
 // The blocks come from the disk in reads this large: a system call for every
 // block would cost more than writing it.
 constexpr std::size_t kReadAheadSize = 16384;
-// How often the wait for the caller's output looks at the line again: at
-// first briefly (a caller who keeps up has the last bytes within a
-// millisecond), then less often while the output is still on its way.
+// How often the wait for the caller's output looks at the line again while a
+// stop key may end it: at first briefly (a caller who keeps up has the last
+// bytes within a millisecond), then less often while the output is still on
+// its way.
 constexpr int kDrainLookMs = 1;
 constexpr int kDrainLookMaxMs = 250;
 
@@ -66,16 +66,17 @@ class BlockReader {
 // Waits while carrier is present and output is still on its way to the
 // caller; with stop keys a key that StopKeyPressed takes ends the wait.
 void WaitOutputGone(bool withStopKeys) {
+  if (!withStopKeys) {
+    // Keys are left waiting for the door: the line's own drain, which they do
+    // not wake.
+    WaitOutputDrained();
+    return;
+  }
   for (int lookMs = kDrainLookMs;; lookMs = std::min(lookMs * 2, kDrainLookMaxMs)) {
     const std::uint16_t status = PortStatus();
     if ((status & kStatusCarrier) == 0 || (status & kStatusTransmitEmpty) != 0) return;
-    if (withStopKeys) {
-      if (StopKeyPressed()) return;
-      WaitForKeyInput(lookMs);
-    } else {
-      // Keys are left waiting for the door, so they must not wake this wait.
-      platform::DelayMs(lookMs);
-    }
+    if (StopKeyPressed()) return;
+    WaitForKeyInput(lookMs);
   }
 }
 
