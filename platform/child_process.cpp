@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -32,8 +34,14 @@ class KeyboardSignalsIgnored {
   struct sigaction savedQuit_ {};
 };
 
+bool IsOwnControllingTerminal(int fd) {
+  const pid_t session = tcgetsid(fd);
+  return session >= 0 && session == getsid(0);
+}
+
 // In the child between fork and exec: async-signal-safe calls only.
-[[noreturn]] void ExecChild(const char* program, char* const* argv, const int* console, int reportFd) {
+[[noreturn]] void ExecChild(const char* program, char* const* argv, const int* console, bool newSession,
+                            int reportFd) {
   for (int signal : {SIGINT, SIGQUIT, SIGPIPE, SIGTERM, SIGHUP, SIGTTOU, SIGTTIN, SIGTSTP}) {
     struct sigaction standard {};
     standard.sa_handler = SIG_DFL;
@@ -51,6 +59,10 @@ class KeyboardSignalsIgnored {
     for (int i = 0; i < 3; ++i) {
       if (copies[i] >= 0) dup2(copies[i], i);
     }
+  }
+  if (newSession) {
+    setsid();
+    if (isatty(0)) ioctl(0, TIOCSCTTY, 0);  // refused when another session has it
   }
   execvp(program, argv);
   const int error = errno;
@@ -90,9 +102,10 @@ ChildResult RunChildProgram(const ChildProgram& child) {
     return result;
   }
 
+  const bool newSession = child.console && child.console->ownSession && !IsOwnControllingTerminal(console[0]);
   KeyboardSignalsIgnored keyboardSignals;
   const pid_t pid = fork();
-  if (pid == 0) ExecChild(argv[0], argv.data(), child.console ? console : nullptr, report[1]);
+  if (pid == 0) ExecChild(argv[0], argv.data(), child.console ? console : nullptr, newSession, report[1]);
   close(report[1]);
   if (nullFd >= 0) close(nullFd);
   if (pid < 0) {

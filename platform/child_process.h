@@ -25,6 +25,13 @@ struct ChildConsole {
   int in = -1;   // -1: /dev/null
   int out = -1;  // -1: /dev/null
   int err = -1;  // -1: /dev/null
+  // The child leaves the caller's session for one of its own, with `in` as
+  // its controlling terminal when that terminal is no other session's (else
+  // with none): a terminal the caller shares with someone else, such as a
+  // door's caller on its standard streams, must not reach the child through
+  // /dev/tty or its keyboard signals. Not done when `in` is the caller's own
+  // controlling terminal: the child stays in the caller's session there.
+  bool ownSession = false;
 };
 
 struct ChildProgram {

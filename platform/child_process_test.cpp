@@ -2,7 +2,11 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -85,6 +89,54 @@ TEST_F(ChildProcessTest, TheChildStartsWithDefaultSignalsAndTheCallerKeepsItsOwn
   sigaction(SIGPIPE, nullptr, &after);
   EXPECT_EQ(after.sa_handler, SIG_IGN);
   sigaction(SIGPIPE, &saved, nullptr);
+}
+
+// Everything the terminal's other end has to read within a moment.
+std::string Drained(int master) {
+  std::string got;
+  pollfd ready{master, POLLIN, 0};
+  while (poll(&ready, 1, 200) > 0 && (ready.revents & POLLIN)) {
+    char buffer[256];
+    const ssize_t n = read(master, buffer, sizeof buffer);
+    if (n <= 0) break;
+    got.append(buffer, static_cast<std::size_t>(n));
+  }
+  return got;
+}
+
+// A door whose controlling terminal is its caller's line runs a program on
+// another terminal (the sysop's): with a session of its own, the program's
+// /dev/tty is that terminal, never the caller's.
+TEST_F(ChildProcessTest, AProgramInASessionOfItsOwnDoesNotReachTheCallersTerminal) {
+  for (const bool ownSession : {false, true}) {
+    SCOPED_TRACE(ownSession ? "own session" : "the caller's session");
+    int callerMaster = -1, callerSlave = -1, sysopMaster = -1, sysopSlave = -1;
+    ASSERT_EQ(openpty(&callerMaster, &callerSlave, nullptr, nullptr, nullptr), 0);
+    ASSERT_EQ(openpty(&sysopMaster, &sysopSlave, nullptr, nullptr, nullptr), 0);
+    const pid_t door = fork();
+    ASSERT_GE(door, 0);
+    if (door == 0) {
+      setsid();
+      ioctl(callerSlave, TIOCSCTTY, 0);
+      const ChildResult result = RunChildProgram(
+          {.program = "/bin/sh",
+           .arguments = {"-c", "echo reached >/dev/tty"},
+           .console = ChildConsole{.in = sysopSlave, .out = sysopSlave, .err = sysopSlave, .ownSession = ownSession}});
+      _exit(result.started ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(door, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const std::string caller = Drained(callerMaster);
+    const std::string sysop = Drained(sysopMaster);
+    if (ownSession) {
+      EXPECT_EQ(caller.find("reached"), std::string::npos);
+      EXPECT_NE(sysop.find("reached"), std::string::npos);
+    } else {
+      EXPECT_NE(caller.find("reached"), std::string::npos);  // what the sysop's shell used to do
+    }
+    for (int fd : {callerMaster, callerSlave, sysopMaster, sysopSlave}) close(fd);
+  }
 }
 
 }  // namespace

@@ -39,10 +39,13 @@ std::string HostProgram(const std::string& program) {
   return platform::HostPath(program);
 }
 
+// The sysop's terminal, in a session of the program's own: the door's
+// controlling terminal may be its caller's line (a caller on standard input
+// and output), which must not reach the sysop's shell.
 platform::ChildConsole SysopsConsole() {
   const int in = platform::LocalTerminalInputFd();
   const int out = platform::LocalTerminalOutputFd();
-  return platform::ChildConsole{.in = in, .out = out, .err = out};
+  return platform::ChildConsole{.in = in, .out = out, .err = out, .ownSession = true};
 }
 
 // Step 9 of the DOS runner also gave the interrupt vectors the run time had
