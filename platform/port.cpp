@@ -311,6 +311,21 @@ void Port::WaitDrained() {
   }
 }
 
+bool Port::DrainPending(bool first) {
+  const PortStatusBits bits = Status();
+  if (!bits.carrier || bits.transmitEmpty) return false;
+  const std::size_t unsent = Pending() + SystemQueued();
+  const std::int64_t nowMs = SystemMonotonicMs();
+  if (first || unsent < drainUnsent_) {
+    drainProgressMs_ = nowMs;
+  } else if (stallLimitMs_ > 0 && nowMs - drainProgressMs_ >= stallLimitMs_) {
+    LoseCarrier();
+    return false;
+  }
+  drainUnsent_ = unsent;
+  return true;
+}
+
 void Port::Purge() {
   transmit_.clear();
   transmitHead_ = 0;

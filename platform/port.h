@@ -99,6 +99,13 @@ class Port {
   // Waits while carrier is present and the transmit buffer (the port's and the
   // system's queue) is not empty.
   void WaitDrained();
+  // One look of a wait for the output to drain that the program runs itself,
+  // watching other things between looks (a display's end with its stop
+  // keys): true while carrier is present and output is still on its way. The
+  // stall limit counts from the wait's first look (first = true) or from the
+  // last look at which the line had taken bytes: past it, carrier is lost, as
+  // in WaitDrained.
+  bool DrainPending(bool first);
   // Throws away output not yet written.
   void Purge();
   void SetBreak(bool on);
@@ -182,6 +189,8 @@ class Port {
   void (*waitService_)() = nullptr;
   bool inWaitService_ = false;
   int lineWaits_ = 0;                // waits for the line in progress (nested through the service)
+  std::size_t drainUnsent_ = 0;      // DrainPending: bytes on their way at the last look
+  std::int64_t drainProgressMs_ = 0; // DrainPending: when the line last took bytes
   std::int64_t lastProgressMs_ = 0;  // when, during a wait, the line last took a byte
 };
 

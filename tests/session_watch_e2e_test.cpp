@@ -112,11 +112,13 @@ TEST_F(SessionWatchE2eTest, CallerOnASocketHangsUpWhileTheDoorWaitsForAKey) {
 TEST_F(SessionWatchE2eTest, CallerWhoStopsReadingIsTakenForGone) {
   // The caller stays connected but takes no byte of a long file: after
   // PORTIX_STALL_SECONDS without progress the line counts as lost.
+  // A file the line's buffers take whole leaves the door waiting only at the
+  // display's end, for the output to drain.
   Write(38400);
-  auto stalls = [this](auto& caller, const std::string& port) {
+  auto stalls = [this](auto& caller, const std::string& port, std::size_t fileBytes = 4 << 20) {
     WriteFile(logPath, "");
     DoorCommand command = Command(port);
-    WriteFile(bbs / "show.txt", std::string(4 << 20, 'x') + "press a key");
+    WriteFile(bbs / "show.txt", std::string(fileBytes, 'x') + "press a key");
     command.env["PORTIX_STALL_SECONDS"] = "1";
     caller.Attach(command);
     const auto start = std::chrono::steady_clock::now();
@@ -136,6 +138,11 @@ TEST_F(SessionWatchE2eTest, CallerWhoStopsReadingIsTakenForGone) {
     SCOPED_TRACE("socket");
     SocketCaller caller;
     stalls(caller, "fd:0");
+  }
+  {
+    SCOPED_TRACE("socket, the whole file in the line's buffers");
+    SocketCaller caller;
+    stalls(caller, "fd:0", 32 << 10);
   }
   {
     SCOPED_TRACE("terminal");

@@ -142,6 +142,11 @@ void WaitOutputDrained() {
   if (platform::Port* port = Line()) port->WaitDrained();
 }
 
+bool OutputOnItsWay(bool firstLook) {
+  platform::Port* port = Line();
+  return port != nullptr && port->DrainPending(firstLook);
+}
+
 void PurgeOutput() {
   platform::Port* port = Line();
   if (port == nullptr) return;

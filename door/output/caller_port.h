@@ -49,6 +49,11 @@ bool CharReceived();
 bool CarrierPresent();
 // Waits while carrier is present and output is still on its way.
 void WaitOutputDrained();
+// One look of such a wait run by its caller between other work (see
+// platform::Port::DrainPending): true while output is on its way; false also
+// without a port, and once the line has taken nothing for the stall limit
+// (carrier lost).
+bool OutputOnItsWay(bool firstLook);
 // Throws away output not yet sent; with the modem's break-on-purge setting
 // also sends a line break (250 ms, then 250 ms of quiet).
 void PurgeOutput();

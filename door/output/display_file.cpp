@@ -72,9 +72,9 @@ void WaitOutputGone(bool withStopKeys) {
     WaitOutputDrained();
     return;
   }
+  // A caller who takes nothing for the stall limit is gone (carrier lost).
   for (int lookMs = kDrainLookMs;; lookMs = std::min(lookMs * 2, kDrainLookMaxMs)) {
-    const std::uint16_t status = PortStatus();
-    if ((status & kStatusCarrier) == 0 || (status & kStatusTransmitEmpty) != 0) return;
+    if (!OutputOnItsWay(lookMs == kDrainLookMs)) return;
     if (StopKeyPressed()) return;
     WaitForKeyInput(lookMs);
   }
