@@ -1,6 +1,7 @@
 #include "platform/video_memory.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -28,6 +29,41 @@ const std::uint8_t* mappedScreen = nullptr;
 std::array<std::uint8_t, kScreenBytes> announcedScreen{};
 std::int64_t lastAnnounceMs = 0;
 
+// Another program may cut the screen file short while the process runs;
+// touching the mapping past the file's end then raises SIGBUS. The file is
+// grown back to the screen's size with the last picture its watchers were
+// told of, and the access goes on; when the file cannot take that (a full
+// disk), the screen becomes the process's own memory with that picture. A
+// bus error anywhere else keeps its default action. Signal-safe calls only.
+void OnBusError(int signal, siginfo_t* info, void*) {
+  const auto* at = static_cast<const std::uint8_t*>(info->si_addr);
+  if (mappedScreen != nullptr && at >= mappedScreen && at < mappedScreen + kScreenBytes) {
+    if (ftruncate(screenFileFd, kScreenBytes) == 0 && lseek(screenFileFd, 0, SEEK_SET) == 0 &&
+        write(screenFileFd, announcedScreen.data(), kScreenBytes) == static_cast<ssize_t>(kScreenBytes)) {
+      return;
+    }
+    void* own = mmap(const_cast<std::uint8_t*>(mappedScreen), kScreenBytes, PROT_READ | PROT_WRITE,
+                     MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0);
+    if (own != MAP_FAILED) {
+      std::memcpy(own, announcedScreen.data(), kScreenBytes);
+      mappedScreen = nullptr;  // nothing more to tell the file's watchers
+      return;
+    }
+  }
+  struct sigaction standard {};
+  standard.sa_handler = SIG_DFL;
+  sigemptyset(&standard.sa_mask);
+  sigaction(signal, &standard, nullptr);  // the access faults again, for good
+}
+
+void WatchForACutShortFile() {
+  struct sigaction handler {};
+  handler.sa_sigaction = OnBusError;
+  handler.sa_flags = SA_SIGINFO;
+  sigemptyset(&handler.sa_mask);
+  sigaction(SIGBUS, &handler, nullptr);
+}
+
 std::uint8_t* PrivateScreen() {
   static std::uint8_t bytes[kScreenBytes];
   FillBlanks(bytes, 0, kScreenBytes);
@@ -43,7 +79,9 @@ std::uint8_t* MapVideoFile(const char* path, int* keptFd) {
   std::uint8_t* bytes = nullptr;
   if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
     const auto size = static_cast<std::size_t>(info.st_size);
-    if (size >= kScreenBytes || ftruncate(fd, kScreenBytes) == 0) {
+    // The screen's blocks are taken now: a sparse file on a full disk would
+    // fault at the first write into the mapping.
+    if ((size >= kScreenBytes || ftruncate(fd, kScreenBytes) == 0) && posix_fallocate(fd, 0, kScreenBytes) == 0) {
       void* map = mmap(nullptr, kScreenBytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
       if (map != MAP_FAILED) {
         bytes = static_cast<std::uint8_t*>(map);
@@ -65,8 +103,9 @@ VideoMemory& VideoMemory::Screen() {
     const char* path = std::getenv("PORTIX_VIDEO");
     std::uint8_t* mapped = (path != nullptr && *path != '\0') ? MapVideoFile(path, &screenFileFd) : nullptr;
     if (mapped == nullptr) return PrivateScreen();
-    mappedScreen = mapped;
     std::memcpy(announcedScreen.data(), mapped, kScreenBytes);
+    mappedScreen = mapped;
+    WatchForACutShortFile();
     return mapped;
   }());
   return screen;

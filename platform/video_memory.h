@@ -46,7 +46,9 @@ class VideoMemory {
 };
 
 // Maps path as screen memory as described above; the mapping lasts until the
-// process ends. Null when the file cannot be opened or mapped. With keptFd,
+// process ends. The process's screen (Screen) survives the file being cut
+// short by another program: it is grown back (or, on a full disk, the screen
+// becomes private memory), so the program goes on. Null when the file cannot be opened or mapped. With keptFd,
 // the file stays open and *keptFd is its descriptor (else it is closed).
 std::uint8_t* MapVideoFile(const char* path, int* keptFd = nullptr);
 

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -115,6 +116,25 @@ TEST(VideoMemoryChild, WatchersOfTheFileHearOfChanges) {
   AnnounceScreenChange(true);
   EXPECT_TRUE(Heard(watch));
   close(watch);
+}
+
+// Also in the fresh process: another program cuts the screen file short (to
+// nothing) while the screen is in use. Touching the cells must not fault the
+// process; the file comes back whole, with the cells written since.
+TEST(VideoMemoryChild, AFileCutShortComesBackWhole) {
+  if (std::getenv("VIDEO_MEMORY_TEST_CHILD") == nullptr) GTEST_SKIP() << "run by another test";
+  const char* path = std::getenv("PORTIX_VIDEO");
+  VideoMemory& screen = VideoMemory::Screen();
+  screen.Put(0, 24, 'S', 0x1E);
+  AnnounceScreenChange(true);
+  ASSERT_EQ(truncate(path, 0), 0);
+  screen.Put(1, 24, 'T', 0x1F);
+  EXPECT_EQ(screen.Char(0, 24), 'S');
+  AnnounceScreenChange(true);
+  std::ifstream in(path, std::ios::binary);
+  const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_EQ(file.size(), kScreenBytes);
+  EXPECT_EQ(file.substr(VideoMemory::Offset(0, 24), 4), "S\x1ET\x1F");
 }
 
 TEST_F(VideoMemoryTest, ScreenIsTheFileOfPortixVideo) {
