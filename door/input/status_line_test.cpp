@@ -225,7 +225,7 @@ TEST_F(StatusLineTest, LanguageNameEndsInColumn64) {
   }
 }
 
-TEST_F(StatusLineTest, CallerAgeComparesTwoDigitYears) {
+TEST_F(StatusLineTest, CallerAgeFromTwoDigitYears) {
   const struct {
     std::string birthDate;
     platform::DosDateTime today;
@@ -234,7 +234,9 @@ TEST_F(StatusLineTest, CallerAgeComparesTwoDigitYears) {
       {"05-20-70", {1995, 5, 19, 5, 12, 0, 0, 0}, 24},
       {"05-20-70", {1995, 5, 20, 6, 12, 0, 0, 0}, 25},
       {"05-20-70", {1995, 6, 1, 4, 12, 0, 0, 0}, 25},
-      {"12-01-99", {2005, 1, 1, 6, 12, 0, 0, 0}, 0},  // a birth year not below this year's
+      {"12-01-99", {2005, 1, 1, 6, 12, 0, 0, 0}, 5},  // a year above this year's: the 1900s
+      {"05-05-80", {2026, 12, 24, 4, 12, 0, 0, 0}, 46},
+      {"12-25-80", {2026, 12, 24, 4, 12, 0, 0, 0}, 45},
       {"01-01-95", {1995, 6, 1, 4, 12, 0, 0, 0}, 0},
       {"01-01-94", {1995, 1, 1, 0, 12, 0, 0, 0}, 1},
       {"13-01-70", {1995, 6, 1, 4, 12, 0, 0, 0}, 0},  // no such month

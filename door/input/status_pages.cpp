@@ -163,9 +163,13 @@ std::uint8_t CallerAge() {
   const std::int32_t month = piece(0), day = piece(3), year = piece(6);
   const platform::DosDateTime today = platform::CurrentClock().Now();
   const int thisYear = today.year % 100;
-  if (year > 99 || month < 1 || month > 12 || day < 1 || day > 31 || thisYear <= year) return 0;
+  if (year > 99 || month < 1 || month > 12 || day < 1 || day > 31) return 0;
+  // A two-digit year above this year's is of the last century: compared as
+  // they stand, every caller born in the 1900s would be 0 years old.
+  const int years = year > thisYear ? thisYear + 100 - year : thisYear - year;
+  if (years == 0) return 0;
   const bool birthdayPassed = today.month > month || (today.month == month && today.day >= day);
-  return static_cast<std::uint8_t>(thisYear - year - 1 + (birthdayPassed ? 1 : 0));
+  return static_cast<std::uint8_t>(years - 1 + (birthdayPassed ? 1 : 0));
 }
 
 }  // namespace portix
