@@ -111,6 +111,12 @@ TEST_F(MonitorE2eTest, ShowsTheDoorsScreenPassesItsKeysAndLeavesTheDoorRunning) 
   EXPECT_NE(bell.find('\a'), std::string::npos);
   ASSERT_TRUE(Send(second.terminal.fd(), kQuit));
   EXPECT_EQ(second.process->Wait().exitCode, 0);
+  // Its last words stand on the help line, with nothing of the help left.
+  std::string last;
+  while (ReadFor(second.terminal.fd(), 100, last)) {
+  }
+  secondPicture.FeedUtf8(last);
+  EXPECT_EQ(secondPicture.RowText(26), "zonepick-monitor ended; the door goes on.");
 }
 
 TEST_F(MonitorE2eTest, SaysWhyItCannotStart) {

@@ -43,7 +43,8 @@ void RunScreenMonitor(const std::string& videoFile, const std::string& keysFifo,
     if (!keys->IsFifo(error)) return;
   }
   // After the terminal is given back (the steps run last to first).
-  platform::AddFinalStep([] { std::cout << "zonepick-monitor ended; the door goes on.\n"; });
+  // The line may still hold the help text below the door's screen: cleared first.
+  platform::AddFinalStep([] { std::cout << "\x1b[K" << "zonepick-monitor ended; the door goes on.\n"; });
   platform::SetStdioIsCallerLine(false);
   platform::OpenLocalTerminal();
   if (!platform::LocalTerminalPresent() || platform::LocalTerminalInputFd() < 0) {
