@@ -11,6 +11,7 @@
 #include "tests/caller_lines.h"
 #include "tests/door_process.h"
 #include "tests/emulated_screen.h"
+#include "platform/video_memory.h"
 #include "tests/waiting_door.h"
 
 namespace e2e {
@@ -119,6 +120,39 @@ TEST_F(MonitorE2eTest, ShowsTheDoorsScreenPassesItsKeysAndLeavesTheDoorRunning) 
   EXPECT_EQ(secondPicture.RowText(26), "zonepick-monitor ended; the door goes on.");
 }
 
+TEST_F(MonitorE2eTest, StartedBeforeTheDoorItShowsTheScreenOnceTheFileIsThere) {
+  const std::string later = door.bbs() / "later.bin";
+  PtyCaller terminal;
+  winsize size{};
+  size.ws_row = 25;
+  size.ws_col = 80;
+  ASSERT_EQ(ioctl(terminal.fd(), TIOCSWINSZ, &size), 0);
+  DoorCommand command;
+  command.program = BuildDir() + "/tools/monitor/zonepick-monitor";
+  command.args = {later};
+  command.directory = door.bbs().path();
+  terminal.Attach(command);
+  DoorProcess monitor(command);
+  terminal.CloseDoorEnd();
+  EmulatedScreen picture;
+  std::string drawn;
+  ReadFor(terminal.fd(), 500, drawn);  // its blank screen
+  std::string cells;
+  for (char ch : std::string("the node's door has started")) cells += std::string{ch, '\x1e'};
+  cells.resize(platform::kScreenBytes, '\0');
+  WriteFile(later, cells);
+  bool shown = false;
+  for (auto deadline = std::chrono::steady_clock::now() + 10s; !shown && std::chrono::steady_clock::now() < deadline;) {
+    ReadFor(terminal.fd(), 50, drawn);
+    picture.FeedUtf8(drawn);
+    drawn.clear();
+    shown = picture.RowText(1).starts_with("the node's door has started");
+  }
+  EXPECT_TRUE(shown) << picture.RowText(1);
+  ASSERT_TRUE(Send(terminal.fd(), kQuit));
+  EXPECT_EQ(monitor.Wait().exitCode, 0);
+}
+
 TEST_F(MonitorE2eTest, SaysWhyItCannotStart) {
   const std::string monitor = BuildDir() + "/tools/monitor/zonepick-monitor";
   const struct {
@@ -126,7 +160,7 @@ TEST_F(MonitorE2eTest, SaysWhyItCannotStart) {
     std::string says;
   } cases[] = {
       {{}, "Usage: zonepick-monitor VIDEOFILE [KEYSFIFO]"},
-      {{door.bbs() / "missing.bin"}, "missing.bin: No such file or directory"},
+      {{door.bbs() / "no/missing.bin"}, "missing.bin: No such file or directory"},
       {{screenFile(), screenFile()}, "screen.bin: not a FIFO"},
       {{screenFile()}, "needs a terminal"},  // standard input is /dev/null here
   };

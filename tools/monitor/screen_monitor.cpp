@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdlib>
 #include <cstdint>
+#include <filesystem>
+#include <span>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -27,6 +29,22 @@ std::string HelpLine() {
   return std::string("\x1b[") + std::to_string(kHelpRow) + ";1H\x1b[0;7m" + kHelpText + "\x1b[0m\x1b[K";
 }
 
+// A screen file that does not exist in a directory that does: a door started
+// later creates it.
+bool NotYetThere(const std::string& videoFile) {
+  std::error_code failed;
+  const std::filesystem::path path(videoFile);
+  const std::filesystem::path directory = path.has_parent_path() ? path.parent_path() : ".";
+  return !std::filesystem::exists(path, failed) && !failed && std::filesystem::is_directory(directory, failed);
+}
+
+void BlankScreen(std::span<std::uint8_t, platform::kScreenBytes> cells) {
+  for (std::size_t i = 0; i < cells.size(); i += 2) {
+    cells[i] = ' ';
+    cells[i + 1] = 7;
+  }
+}
+
 }  // namespace
 
 void RunScreenMonitor(const std::string& videoFile, const std::string& keysFifo, std::string* error) {
@@ -36,7 +54,11 @@ void RunScreenMonitor(const std::string& videoFile, const std::string& keysFifo,
 
   std::array<std::uint8_t, platform::kScreenBytes> cells{};
   platform::VideoFileReader screenFile(videoFile);
-  if (!screenFile.Read(cells, error)) return;
+  if (NotYetThere(videoFile)) {
+    BlankScreen(cells);  // the node's first door has yet to start
+  } else if (!screenFile.Read(cells, error)) {
+    return;
+  }
   std::optional<platform::FifoWriter> keys;
   if (!keysFifo.empty()) {
     keys.emplace(keysFifo);

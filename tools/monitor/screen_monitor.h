@@ -16,7 +16,9 @@
 // bytes and a comparison), and every kQuietRefreshMs once it has not changed
 // for kQuietAfterMs. Only the cells that changed are drawn. Keys typed while
 // no door reads the FIFO are dropped with a bell. The monitor watches the
-// file, not a process: when the node's next door starts, it shows that one.
+// file, not a process: when the node's next door starts, it shows that one,
+// and a monitor started before the node's first door shows a blank screen
+// until the door creates the file.
 
 #include <string>
 
