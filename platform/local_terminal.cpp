@@ -11,12 +11,14 @@
 #include <array>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 
 #include "platform/halt.h"
 #include "platform/local_console.h"
 #include "platform/screen_renderer.h"
+#include "platform/unusable_settings.h"
 #include "platform/video_memory.h"
 #include "platform/wait.h"
 
@@ -79,9 +81,15 @@ void OpenKeysFifo(TerminalState& t) {
   const char* path = std::getenv("PORTIX_KEYS");
   if (path == nullptr || *path == '\0') return;
   t.keysFd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (t.keysFd < 0) return;
+  if (t.keysFd < 0) {
+    NoteUnusableSetting("PORTIX_KEYS", path, std::strerror(errno));
+    return;
+  }
   struct stat info;
-  if (fstat(t.keysFd, &info) == 0 && S_ISFIFO(info.st_mode)) {
+  if (fstat(t.keysFd, &info) == 0 && S_ISDIR(info.st_mode)) {
+    NoteUnusableSetting("PORTIX_KEYS", path, "a directory");
+    CloseFd(t.keysFd);
+  } else if (fstat(t.keysFd, &info) == 0 && S_ISFIFO(info.st_mode)) {
     t.keysWriteFd = open(path, O_WRONLY | O_NONBLOCK | O_CLOEXEC);
   }
 }
@@ -97,8 +105,12 @@ void ChooseTerminal(TerminalState& t) {
   }
   const std::string_view name = choice;
   if (name == "none") return;
-  const int fd = OpenDevice(name == "tty" ? "/dev/tty" : choice);
-  if (fd < 0) return;
+  const char* device = name == "tty" ? "/dev/tty" : choice;
+  const int fd = OpenDevice(device);
+  if (fd < 0) {
+    NoteUnusableSetting("PORTIX_LOCAL", device, std::strerror(errno));
+    return;
+  }
   t.inFd = t.outFd = fd;
   t.ownsFd = true;
 }

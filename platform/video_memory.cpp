@@ -9,7 +9,9 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
+#include "platform/unusable_settings.h"
 #include "platform/wait.h"
 
 namespace platform {
@@ -72,24 +74,36 @@ std::uint8_t* PrivateScreen() {
 
 }  // namespace
 
-std::uint8_t* MapVideoFile(const char* path, int* keptFd) {
+std::uint8_t* MapVideoFile(const char* path, int* keptFd, std::string* whyNot) {
   const int fd = open(path, O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) return nullptr;
+  if (fd < 0) {
+    if (whyNot != nullptr) *whyNot = std::strerror(errno);
+    return nullptr;
+  }
   struct stat info;
   std::uint8_t* bytes = nullptr;
-  if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+  int failure = 0;
+  if (fstat(fd, &info) != 0) {
+    failure = errno;
+  } else if (!S_ISREG(info.st_mode)) {
+    if (whyNot != nullptr) *whyNot = "not a regular file";
+  } else {
     const auto size = static_cast<std::size_t>(info.st_size);
     // The screen's blocks are taken now: a sparse file on a full disk would
     // fault at the first write into the mapping.
-    if ((size >= kScreenBytes || ftruncate(fd, kScreenBytes) == 0) && posix_fallocate(fd, 0, kScreenBytes) == 0) {
-      void* map = mmap(nullptr, kScreenBytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-      if (map != MAP_FAILED) {
-        bytes = static_cast<std::uint8_t*>(map);
-        // Cells an odd-sized file cut in half start over as blanks.
-        if (size < kScreenBytes) FillBlanks(bytes, size - size % 2, kScreenBytes);
-      }
+    if (size < kScreenBytes && ftruncate(fd, kScreenBytes) != 0) {
+      failure = errno;
+    } else if (const int taken = posix_fallocate(fd, 0, kScreenBytes); taken != 0) {
+      failure = taken;
+    } else if (void* map = mmap(nullptr, kScreenBytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0); map == MAP_FAILED) {
+      failure = errno;
+    } else {
+      bytes = static_cast<std::uint8_t*>(map);
+      // Cells an odd-sized file cut in half start over as blanks.
+      if (size < kScreenBytes) FillBlanks(bytes, size - size % 2, kScreenBytes);
     }
   }
+  if (failure != 0 && whyNot != nullptr) *whyNot = std::strerror(failure);
   if (bytes != nullptr && keptFd != nullptr) {
     *keptFd = fd;
   } else {
@@ -101,8 +115,13 @@ std::uint8_t* MapVideoFile(const char* path, int* keptFd) {
 VideoMemory& VideoMemory::Screen() {
   static VideoMemory screen([] {
     const char* path = std::getenv("PORTIX_VIDEO");
-    std::uint8_t* mapped = (path != nullptr && *path != '\0') ? MapVideoFile(path, &screenFileFd) : nullptr;
-    if (mapped == nullptr) return PrivateScreen();
+    if (path == nullptr || *path == '\0') return PrivateScreen();
+    std::string whyNot;
+    std::uint8_t* mapped = MapVideoFile(path, &screenFileFd, &whyNot);
+    if (mapped == nullptr) {
+      NoteUnusableSetting("PORTIX_VIDEO", path, whyNot);
+      return PrivateScreen();
+    }
     std::memcpy(announcedScreen.data(), mapped, kScreenBytes);
     mappedScreen = mapped;
     WatchForACutShortFile();

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 
 namespace platform {
 
@@ -45,12 +46,14 @@ class VideoMemory {
   std::uint8_t* bytes_;
 };
 
-// Maps path as screen memory as described above; the mapping lasts until the
-// process ends. The process's screen (Screen) survives the file being cut
-// short by another program: it is grown back (or, on a full disk, the screen
-// becomes private memory), so the program goes on. Null when the file cannot be opened or mapped. With keptFd,
-// the file stays open and *keptFd is its descriptor (else it is closed).
-std::uint8_t* MapVideoFile(const char* path, int* keptFd = nullptr);
+// Maps path as screen memory as described above, its blocks taken at once;
+// the mapping lasts until the process ends. Null when the file cannot be
+// opened or mapped, with the reason in *whyNot when given. With keptFd, the
+// file stays open and *keptFd is its descriptor (else it is closed). The
+// process's screen (Screen) survives its file being cut short by another
+// program: the file is grown back (or, on a full disk, the screen becomes
+// private memory), so the program goes on.
+std::uint8_t* MapVideoFile(const char* path, int* keptFd = nullptr, std::string* whyNot = nullptr);
 
 // Writes through a mapping raise no file event, so a program watching the
 // screen file (zonepick-monitor) would have to poll it. This tells the

@@ -86,6 +86,30 @@ TEST_F(SessionWatchE2eTest, CallerOnATerminalHangsUpWhileTheDoorWaitsForAKey) {
   ExpectExitInfoWrittenBack();
 }
 
+TEST_F(SessionWatchE2eTest, LocalSettingsThatCannotBeUsedAreLoggedAndTheDoorGoesOn) {
+  Write(38400);
+  fs::create_directory(bbs / "keys.d");
+  SocketCaller caller;
+  DoorCommand command = Command("fd:0");
+  command.env["PORTIX_VIDEO"] = bbs / "no/such/dir/screen.bin";
+  command.env["PORTIX_KEYS"] = bbs / "keys.d";
+  command.env["PORTIX_LOCAL"] = bbs / "no-such-terminal";
+  caller.Attach(command);
+  DoorProcess door(command);
+  caller.CloseDoorEnd();
+  ASSERT_NE(ReadUntil(caller.fd(), "press a key").find("press a key"), std::string::npos);
+  caller.HangUp();
+  const DoorResult result = door.Wait();
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  const std::string log = ReadFile(logPath);
+  for (const std::string& line :
+       {"PORTIX_VIDEO " + (bbs / "no/such/dir/screen.bin") + ": No such file or directory; not used.\r\n",
+        "PORTIX_KEYS " + (bbs / "keys.d") + ": a directory; not used.\r\n",
+        "PORTIX_LOCAL " + (bbs / "no-such-terminal") + ": No such file or directory; not used.\r\n"}) {
+    EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+  }
+}
+
 TEST_F(SessionWatchE2eTest, CallerOnASocketHangsUpWhileTheDoorWaitsForAKey) {
   Write(38400);
   enum class HangUp { LineClosed, Signal };

@@ -29,6 +29,7 @@
 #include "platform/halt.h"
 #include "platform/local_console.h"
 #include "platform/local_terminal.h"
+#include "platform/unusable_settings.h"
 
 namespace portix {
 
@@ -153,6 +154,7 @@ void DoorStartup() {
   // and a line that will not open are shown on it.
   platform::SetStdioIsCallerLine(CallerOnStandardStreams());
   platform::OpenLocalTerminal();
+  for (const std::string& unusable : platform::UnusableSettings()) WriteLog(unusable + "; not used.");
 
   // A second to read a language warning before the session goes on.
   LoadLanguage([] { DelayWithKeys(1000); });
