@@ -4,17 +4,17 @@
 #include <cstdlib>
 #include <cstdint>
 #include <filesystem>
-#include <span>
 #include <iostream>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "platform/fifo_writer.h"
+#include "platform/file_change_watch.h"
 #include "platform/halt.h"
 #include "platform/local_terminal.h"
 #include "platform/video_file_reader.h"
 #include "platform/video_memory.h"
-#include "tools/monitor/file_change_watch.h"
 
 namespace monitor {
 
@@ -74,7 +74,7 @@ void RunScreenMonitor(const std::string& videoFile, const std::string& keysFifo,
     return;
   }
 
-  FileChangeWatch changes(videoFile);
+  platform::FileChangeWatch changes(videoFile);
   std::optional<int> rows;
   bool fullRedraw = true;
   std::array<std::uint8_t, platform::kScreenBytes> drawn{};

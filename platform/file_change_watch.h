@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace monitor {
+namespace platform {
 
 class FileChangeWatch {
  public:
@@ -18,12 +18,12 @@ class FileChangeWatch {
   // Readable when events wait; -1 when the directory cannot be watched (the
   // watcher must then look on its own).
   int Fd() const { return fd_; }
-  // Takes the waiting events; true when one was about the file.
-  bool TakeEvents();
+  // Takes the waiting events (about the file or others in its directory:
+  // the watcher looks at the file after any of them).
+  void TakeEvents();
 
  private:
   int fd_ = -1;
-  std::string name_;
 };
 
-}  // namespace monitor
+}  // namespace platform
