@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "bench/ansi_text.h"
+#include "bench/process_figures.h"
 #include "tests/door_process.h"
 #include "tools/sample_bbs/sample_bbs.h"
 
@@ -53,12 +54,6 @@ const char* Name(Line line) {
       return "pseudo-terminal";
   }
   return "";
-}
-
-std::int64_t NowNs() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
 std::optional<std::string> Strace() {
@@ -196,7 +191,7 @@ Run RunOnce(const Bench& bench, Line line, bool cat, const std::string& straceOu
   }
 
   Run run;
-  const std::int64_t start = NowNs();
+  const std::int64_t start = bench::NowNs();
   e2e::DoorProcess process(command);
   close(doorFd);
   if (nullFd >= 0) close(nullFd);
@@ -206,11 +201,11 @@ Run RunOnce(const Bench& bench, Line line, bool cat, const std::string& straceOu
     // first it reads afterwards ends it.
     result = process.Wait(e2e::KeepPressing(keysFd, "x"), std::chrono::seconds(60));
     run.ok = result.exitCode == 0;
-    run.wallMs = static_cast<double>(NowNs() - start) / 1e6;
+    run.wallMs = static_cast<double>(bench::NowNs() - start) / 1e6;
   } else {
     std::size_t received = 0;
     run.ok = Receive(callerFd, received, cat);
-    run.wallMs = static_cast<double>(NowNs() - start) / 1e6;
+    run.wallMs = static_cast<double>(bench::NowNs() - start) / 1e6;
     // The door drops the keys typed while it finishes the display: press
     // until it has read one and ended.
     for (bool open = !cat; open;) {

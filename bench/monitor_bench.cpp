@@ -20,6 +20,7 @@
 #include <string>
 #include <thread>
 
+#include "bench/process_figures.h"
 #include "tests/caller_lines.h"
 #include "tests/door_process.h"
 #include "tests/waiting_door.h"
@@ -29,20 +30,6 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr auto kIdleTime = 10s;
-
-// The scheduler's account of a process: CPU time, time spent waiting to run,
-// and the number of times it ran.
-struct SchedStat {
-  std::int64_t cpuNs = 0;
-  std::int64_t waitNs = 0;
-  long runs = 0;
-};
-
-SchedStat ReadSchedStat(int pid) {
-  SchedStat stat;
-  std::ifstream("/proc/" + std::to_string(pid) + "/schedstat") >> stat.cpuNs >> stat.waitNs >> stat.runs;
-  return stat;
-}
 
 double SecondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -84,9 +71,9 @@ void IdleMonitor() {
   }
   std::this_thread::sleep_for(200ms);
 
-  const SchedStat before = ReadSchedStat(monitorProcess.pid());
+  const bench::SchedStat before = bench::ReadSchedStat(monitorProcess.pid());
   std::this_thread::sleep_for(kIdleTime);
-  const SchedStat after = ReadSchedStat(monitorProcess.pid());
+  const bench::SchedStat after = bench::ReadSchedStat(monitorProcess.pid());
   const double seconds = std::chrono::duration<double>(kIdleTime).count();
   std::printf("monitor of an idle door, %.0f s: %.3f ms CPU, ran %ld times (%.1f a second)\n", seconds,
               static_cast<double>(after.cpuNs - before.cpuNs) / 1e6, after.runs - before.runs,

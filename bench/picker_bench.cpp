@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/process_figures.h"
 #include "tests/caller_lines.h"
 #include "tests/door_process.h"
 #include "tools/sample_bbs/area_files.h"
@@ -29,20 +30,6 @@
 namespace {
 
 constexpr int kRuns = 30;
-
-// CPU time of a process in nanoseconds: the first field of schedstat.
-std::int64_t ProcessCpuNs(int pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/schedstat");
-  std::int64_t ns = 0;
-  in >> ns;
-  return ns;
-}
-
-std::int64_t NowNs() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
-}
 
 // The BBS: the sample system with full area files, every area in group 1.
 struct BigBbs {
@@ -82,11 +69,11 @@ struct BigBbs {
 // <H>elp" in colours), then the bar with the cursor put back on its last
 // column (ESC [1D). False when the line closed first or nothing came for 5 s.
 bool ReadFirstList(int fd, std::string& received) {
-  const std::int64_t deadline = NowNs() + 5'000'000'000;
+  const std::int64_t deadline = bench::NowNs() + 5'000'000'000;
   for (;;) {
     const std::size_t indicator = received.find("] <");
     if (indicator != std::string::npos && received.find("\x1B[1D", indicator) != std::string::npos) return true;
-    if (NowNs() > deadline || !e2e::ReadFor(fd, 100, received)) return false;
+    if (bench::NowNs() > deadline || !e2e::ReadFor(fd, 100, received)) return false;
   }
 }
 
@@ -104,10 +91,10 @@ void TimeOfAnEmptyProgram() {
   for (int run = 0; run < kRuns; ++run) {
     e2e::DoorCommand command;
     command.program = "/bin/true";
-    const std::int64_t start = NowNs();
+    const std::int64_t start = bench::NowNs();
     e2e::DoorProcess process(command);
     process.Wait();
-    ms.push_back(static_cast<double>(NowNs() - start) / 1e6);
+    ms.push_back(static_cast<double>(bench::NowNs() - start) / 1e6);
   }
   std::sort(ms.begin(), ms.end());
   std::printf("for comparison, exec to the end of /bin/true:     median %.2f ms\n", ms[ms.size() / 2]);
@@ -120,7 +107,7 @@ void TimeToFirstList(const BigBbs& bbs, const char* what, const std::vector<std:
     e2e::SocketCaller caller;
     e2e::DoorCommand command = bbs.Command(words);
     caller.Attach(command);
-    const std::int64_t start = NowNs();
+    const std::int64_t start = bench::NowNs();
     e2e::DoorProcess door(command);
     caller.CloseDoorEnd();
     std::string received;
@@ -128,8 +115,8 @@ void TimeToFirstList(const BigBbs& bbs, const char* what, const std::vector<std:
       std::printf("first list (%s): not drawn\n", what);
       return;
     }
-    ms.push_back(static_cast<double>(NowNs() - start) / 1e6);
-    cpu.push_back(static_cast<double>(ProcessCpuNs(door.pid())) / 1e6);
+    ms.push_back(static_cast<double>(bench::NowNs() - start) / 1e6);
+    cpu.push_back(static_cast<double>(bench::ReadSchedStat(door.pid()).cpuNs) / 1e6);
     Leave(caller, door);
   }
   std::sort(ms.begin(), ms.end());

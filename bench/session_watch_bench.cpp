@@ -32,6 +32,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/process_figures.h"
 #include "door/input/key_input.h"
 #include "door/input/session_watch.h"
 #include "door/output/caller_port.h"
@@ -47,30 +48,6 @@ using namespace std::chrono_literals;
 
 constexpr auto kIdleTime = 10s;
 constexpr int kKeys = 200;
-
-std::int64_t NowNs() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
-}
-
-// CPU time of a process in nanoseconds: the first field of schedstat.
-std::int64_t ProcessCpuNs(int pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/schedstat");
-  std::int64_t ns = 0;
-  in >> ns;
-  return ns;
-}
-
-// The times a process went to sleep of its own accord, each followed by a wake.
-long VoluntarySwitches(int pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.rfind("voluntary_ctxt_switches:", 0) == 0) return std::stol(line.substr(24));
-  }
-  return 0;
-}
 
 void IdleDoorAndHangUp() {
   e2e::TempDir bbs;
@@ -100,19 +77,19 @@ void IdleDoorAndHangUp() {
   e2e::ReadUntil(fds[1], "press a key");
   std::this_thread::sleep_for(200ms);  // start-up's last steps
 
-  const std::int64_t cpuBefore = ProcessCpuNs(door.pid());
-  const long wakesBefore = VoluntarySwitches(door.pid());
+  const std::int64_t cpuBefore = bench::ReadSchedStat(door.pid()).cpuNs;
+  const long wakesBefore = bench::VoluntarySwitches(door.pid());
   std::this_thread::sleep_for(kIdleTime);
-  const double cpuMs = static_cast<double>(ProcessCpuNs(door.pid()) - cpuBefore) / 1e6;
-  const long wakes = VoluntarySwitches(door.pid()) - wakesBefore;
+  const double cpuMs = static_cast<double>(bench::ReadSchedStat(door.pid()).cpuNs - cpuBefore) / 1e6;
+  const long wakes = bench::VoluntarySwitches(door.pid()) - wakesBefore;
   const double seconds = std::chrono::duration<double>(kIdleTime).count();
   std::printf("idle door, %.0f s waiting for a key: %.3f ms CPU, %ld wakes (%.1f a second)\n", seconds, cpuMs,
               wakes, static_cast<double>(wakes) / seconds);
 
-  const std::int64_t hangUp = NowNs();
+  const std::int64_t hangUp = bench::NowNs();
   close(fds[1]);
   const e2e::DoorResult result = door.Wait();
-  const double endMs = static_cast<double>(NowNs() - hangUp) / 1e6;
+  const double endMs = static_cast<double>(bench::NowNs() - hangUp) / 1e6;
   const bool logged = e2e::ReadFile((written.systemDir / "RA.LOG").string()).find("Carrier lost.") != std::string::npos;
   std::printf("caller hangs up while the door waits: ended after %.1f ms, exit code %d, %s\n", endMs,
               result.exitCode, logged ? "\"Carrier lost.\" logged" : "nothing logged");
@@ -143,14 +120,14 @@ void KeyLatency() {
       // A pause long enough that GetKey is asleep in poll() when the key comes.
       std::this_thread::sleep_for(5ms);
       taken = false;
-      sentAt = NowNs();
+      sentAt = bench::NowNs();
       [[maybe_unused]] ssize_t ignored = send(fds[1], "k", 1, 0);
     }
   });
   std::vector<double> latencies;
   for (int key = 0; key < kKeys; ++key) {
     portix::GetKey();
-    latencies.push_back(static_cast<double>(NowNs() - sentAt) / 1e6);
+    latencies.push_back(static_cast<double>(bench::NowNs() - sentAt) / 1e6);
     taken = true;
   }
   caller.join();
@@ -184,9 +161,9 @@ void DrainToASlowCaller() {
   const std::string bytes(kTotal, 'x');
   port->Send({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
   const std::uint64_t before = port->Activity();
-  const std::int64_t start = NowNs();
+  const std::int64_t start = bench::NowNs();
   port->WaitDrained();
-  const double ms = static_cast<double>(NowNs() - start) / 1e6;
+  const double ms = static_cast<double>(bench::NowNs() - start) / 1e6;
   const std::uint64_t looks = port->Activity() - before;
   done = true;
   caller.join();
