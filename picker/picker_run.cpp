@@ -9,6 +9,7 @@
 #include "door/output/ending_text.h"
 #include "door/output/terminal_ops.h"
 #include "door/session/door_session.h"
+#include "door/session/status_page_requests.h"
 #include "picker/area_readers.h"
 #include "picker/area_table.h"
 #include "picker/background.h"
@@ -28,14 +29,13 @@ constexpr int kUpArrow = 72;
 constexpr int kDownArrow = 80;
 constexpr int kCtrlPgUp = 132;
 constexpr int kCtrlPgDn = 118;
-constexpr int kNoStatusBar = 10;
 
 // All 25 rows and the arrow keys are the picker's.
 void TakeOverScreenAndKeys() {
   portix::DoorSession& s = portix::Session();
   // The bar is gone while the picker runs, not for the BBS after it.
   s.statusPageToReturn = s.exitInfo.statusPage();
-  portix::ShowStatusPage(kNoStatusBar);
+  portix::ShowStatusPage(portix::kNoStatusBar);
   s.statusKeysLocked = true;
   s.hotKeyTable[kCtrlPgUp] = s.hotKeyTable[kUpArrow];
   s.hotKeyTable[kCtrlPgDn] = s.hotKeyTable[kDownArrow];

@@ -6,6 +6,7 @@
 #include "door/input/key_limits.h"
 #include "door/output/output_hooks.h"
 #include "door/session/door_session.h"
+#include "door/session/status_page_requests.h"
 #include "platform/local_keyboard.h"
 
 namespace portix {
@@ -48,7 +49,7 @@ void HandleLocalExtendedKey(std::uint8_t scanCode) {
     s.localKeys += static_cast<char>(scanCode);
   }
   if (statusKey && !s.statusKeysLocked && Hooks().showStatusPage != nullptr) {
-    Hooks().showStatusPage(scanCode - kF1 + 1 + 10);
+    Hooks().showStatusPage(scanCode - kF1 + 1 + kForcedRedraw);
   }
 }
 

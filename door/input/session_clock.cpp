@@ -5,6 +5,7 @@
 #include "door/output/output_hooks.h"
 #include "door/session/door_log.h"
 #include "door/session/door_session.h"
+#include "door/session/status_page_requests.h"
 #include "platform/clock.h"
 #include "platform/halt.h"
 
@@ -24,7 +25,7 @@ void TakeOneMinute() {
   s.exitInfo.setTimeLimit(left);
   s.exitInfo.setElapsed(static_cast<std::int16_t>(s.exitInfo.elapsed() + 1));
   if (s.onTimeWarning != nullptr) s.onTimeWarning(left);
-  if (Hooks().showStatusPage != nullptr) Hooks().showStatusPage(s.exitInfo.statusPage() + 10);
+  if (Hooks().showStatusPage != nullptr) Hooks().showStatusPage(s.exitInfo.statusPage() + kForcedRedraw);
   // The sysop's time keys may have given time back while the warning was
   // written: what counts is the time left now.
   const std::uint16_t now = s.exitInfo.timeLimit();

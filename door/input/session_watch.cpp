@@ -9,6 +9,7 @@
 #include "door/input/time_warning.h"
 #include "door/output/output_hooks.h"
 #include "door/session/door_session.h"
+#include "door/session/status_page_requests.h"
 
 namespace portix {
 
@@ -26,7 +27,7 @@ void StartSessionWatch() {
 
   s.sessionWatched = true;
   SessionTick();
-  ShowStatusPage(s.exitInfo.statusPage() + 10);
+  ShowStatusPage(s.exitInfo.statusPage() + kForcedRedraw);
   s.onTimeWarning = TimeWarning;
   s.onInactivity = InactivityNotice;
 }

@@ -5,6 +5,7 @@
 #include "door/input/status_bar.h"
 #include "door/input/status_pages.h"
 #include "door/session/door_session.h"
+#include "door/session/status_page_requests.h"
 #include "door/text/local_screen_write.h"
 #include "door/text/padding.h"
 #include "platform/local_console.h"
@@ -16,7 +17,6 @@ namespace {
 // The rows (from 1) left to the door while the bar shows.
 constexpr int kRowsAboveBar = 23;
 constexpr int kNoBar = 10;
-constexpr int kForcedRedraw = 10;
 constexpr std::uint8_t kGreyOnBlack = 0x07;
 
 // The door's output keeps above the bar; the cursor stays where it was, or

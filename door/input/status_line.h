@@ -16,7 +16,8 @@ namespace portix {
 
 // request 1..10: show that page, unless it is the one shown; 11..20: redraw
 // page request - 10 in any case. Any other request does nothing. Page 10
-// blanks both lines in grey on black, unless the bar is already off.
+// blanks both lines in grey on black, unless the bar is already off. The
+// values have names in door/session/status_page_requests.h.
 void ShowStatusPage(int request);
 
 }  // namespace portix

@@ -9,6 +9,7 @@
 #include "door/node/page_stat.h"
 #include "door/session/bbs_config.h"
 #include "door/session/door_session.h"
+#include "door/session/status_page_requests.h"
 #include "door/text/case.h"
 #include "door/text/local_screen_write.h"
 #include "door/text/numbers.h"
@@ -21,7 +22,6 @@ namespace portix {
 
 namespace {
 
-constexpr int kForcedRedraw = 10;
 constexpr char kBackspace = 8;
 constexpr char kEnter = 13;
 constexpr char kEsc = 27;

@@ -13,13 +13,12 @@
 #include "door/output/terminal_ops.h"
 #include "door/session/door_log.h"
 #include "door/session/door_session.h"
+#include "door/session/status_page_requests.h"
 #include "platform/halt.h"
 
 namespace portix {
 
 namespace {
-
-constexpr int kRedrawPageOne = 11;
 
 // Codes the door's output path would act on rather than show: the BBS's
 // control codes, AVATAR's, flow control, the grave accent of the kit's
@@ -64,7 +63,7 @@ void LockOutCaller() {
 void ToggleSysopNext() {
   DoorSession& s = Session();
   s.exitInfo.SetU8(exit_info::kSysopNext, s.exitInfo.U8(exit_info::kSysopNext) != 0 ? 0 : 1);
-  if (!s.statusKeysLocked) ShowStatusPage(kRedrawPageOne);
+  if (!s.statusKeysLocked) ShowStatusPage(1 + kForcedRedraw);
 }
 
 void AddMinute() {

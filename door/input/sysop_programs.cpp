@@ -10,6 +10,7 @@
 #include "door/output/display_file.h"
 #include "door/output/screen_area.h"
 #include "door/output/terminal_ops.h"
+#include "door/session/status_page_requests.h"
 #include "door/text/blanks.h"
 #include "platform/local_console.h"
 
@@ -17,7 +18,6 @@ namespace portix {
 
 namespace {
 
-constexpr int kNoStatusBar = 10;
 
 template <int n>
 void FunctionKey() {

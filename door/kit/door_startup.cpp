@@ -22,6 +22,7 @@
 #include "door/session/door_session.h"
 #include "door/session/drop_files.h"
 #include "door/session/startup_message.h"
+#include "door/session/status_page_requests.h"
 #include "door/text/date_time.h"
 #include "door/text/local_screen_write.h"
 #include "door/text/paths.h"
@@ -177,7 +178,7 @@ void DoorExitHandler() {
   if (s.started) {
     // The bar goes, but the BBS gets back the page the sysop had.
     const std::uint8_t page = s.statusPageToReturn != 0 ? s.statusPageToReturn : s.exitInfo.statusPage();
-    if (Hooks().showStatusPage != nullptr) Hooks().showStatusPage(10);
+    if (Hooks().showStatusPage != nullptr) Hooks().showStatusPage(kNoStatusBar);
     s.exitInfo.setStatusPage(page);
     if (auto address = platform::ErrorAddr(); address && platform::ExitCode() > 0) {
       ReportRuntimeError(platform::ExitCode(), address->segment, address->offset);

@@ -11,6 +11,7 @@
 #include "door/session/door_log.h"
 #include "door/session/door_session.h"
 #include "door/session/drop_files.h"
+#include "door/session/status_page_requests.h"
 #include "platform/child_process.h"
 #include "platform/dos_file.h"
 #include "platform/dos_path.h"
@@ -21,8 +22,6 @@ namespace portix {
 
 namespace {
 
-constexpr int kNoStatusBar = 10;
-constexpr int kForcedRedraw = 10;
 
 void ShowStatusPage(int request) {
   if (Hooks().showStatusPage != nullptr) Hooks().showStatusPage(request);

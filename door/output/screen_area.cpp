@@ -5,6 +5,7 @@
 #include "door/output/output_hooks.h"
 #include "door/output/terminal_state.h"
 #include "door/session/door_session.h"
+#include "door/session/status_page_requests.h"
 #include "platform/local_console.h"
 #include "platform/video_memory.h"
 
@@ -55,7 +56,7 @@ void RestoreScreenArea(SavedScreenArea area) {
   }
   if (area.width + area.height == platform::kScreenColumns + platform::kScreenRows &&
       Hooks().showStatusPage != nullptr) {
-    Hooks().showStatusPage(area.statusPage + 10);
+    Hooks().showStatusPage(area.statusPage + kForcedRedraw);
   }
 }
 
