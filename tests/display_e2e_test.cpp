@@ -129,5 +129,61 @@ TEST_F(DisplayE2eTest, AStopKeyEndsTheDisplayAndTheDoor) {
   EXPECT_EQ(rest.find("~END~"), std::string::npos);
 }
 
+// What a file that asks for itself `requests` times shows at nesting level
+// depth (the outermost display is level 1): "<", the file again at each
+// request, ">" after each, then "." at its end, as far as the displays nest.
+std::string NestedShowing(int requests, int depth, int maxDepth) {
+  std::string text = "<";
+  for (int i = 0; i < requests; ++i) text += (depth < maxDepth ? NestedShowing(requests, depth + 1, maxDepth) : "") + ">";
+  return text + ".";
+}
+
+TEST_F(DisplayE2eTest, AFileThatShowsItselfIsShownFourDisplaysDeepAtMost) {
+  for (int requests : {1, 2, 3}) {
+    SCOPED_TRACE(requests);
+    std::string file = "<";
+    for (int i = 0; i < requests; ++i) file += "\x0b!SELF|>";
+    WriteFile(textDir + "/SELF.ANS", file + ".");
+    WriteFile(textDir + "/TOP.ANS", "\x0b!SELF|~END~");
+    DoorProcess door(Command({"TOP"}));
+    if (slave >= 0) CloseSlave();
+    const std::string received = ReadUntil(master, "~END~");
+    const DoorResult result = door.Wait(KeepPressing(master, "k"));
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    std::string shown;
+    for (char ch : received) {
+      if (ch == '<' || ch == '>' || ch == '.') shown += ch;
+    }
+    EXPECT_EQ(shown, NestedShowing(requests, 2, 4));
+    // Nothing of the requests past the deepest level reaches the caller.
+    EXPECT_EQ(received.find("SELF"), std::string::npos) << ::testing::PrintToString(received);
+    EXPECT_EQ(received.find('\x0b'), std::string::npos);
+    EXPECT_NE(received.find("~END~"), std::string::npos);
+    close(master);  // a fresh line for the next call
+    ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    fcntl(master, F_SETFD, FD_CLOEXEC);
+    fcntl(slave, F_SETFD, FD_CLOEXEC);
+  }
+}
+
+TEST_F(DisplayE2eTest, AStopKeyDuringANestedPagedDisplayEndsEveryDisplayAndTheDoor) {
+  // Each line of the inner file takes one column of the page but many bytes
+  // (bells), so that a page is far from written when the key comes.
+  std::string inner;
+  for (int i = 1; i <= 60; ++i) inner += "line " + std::to_string(i) + std::string(20000, '\a') + "\r\n";
+  WriteFile(textDir + "/INNER.ANS", inner + "~INNER END~");
+  WriteFile(textDir + "/OUTER.ANS", "outer start\r\n\x0b!INNER|~OUTER END~");
+  DoorProcess door(Command({"--page", "OUTER"}));
+  CloseSlave();
+  ReadUntil(master, "line 2");
+  Press("s");
+  const std::string rest = ReadToEnd();
+  const DoorResult result = door.Wait();  // no further key
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(rest.find(kPrompt), std::string::npos);
+  EXPECT_EQ(rest.find("line 23"), std::string::npos);
+  EXPECT_EQ(rest.find("END~"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace e2e

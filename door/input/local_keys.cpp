@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "door/input/key_limits.h"
+#include "door/output/control_codes.h"
 #include "door/output/output_hooks.h"
 #include "door/session/door_session.h"
 #include "door/session/status_page_requests.h"
@@ -23,11 +24,17 @@ HotKeyHandler HandlerFor(std::uint8_t scanCode) {
   return scanCode < kHotKeyCount ? Session().hotKeyTable[scanCode] : nullptr;
 }
 
+// The sysop's command writes text of its own: not stopped by the stop keys
+// of the output it interrupts, nor read as part of a code that output left
+// open, and with every code acting even in the middle of a node message.
 void RunHotKey(HotKeyHandler handler) {
   DoorSession& s = Session();
   s.hotKeysEnabled = false;
   std::string savedStopKeys = std::exchange(s.stopKeys, std::string());
-  handler();
+  {
+    const ControlCodeScope sysopsText(ActingCodes::Performed);
+    handler();
+  }
   s.stopKeys = std::move(savedStopKeys);
   s.hotKeysEnabled = true;
 }

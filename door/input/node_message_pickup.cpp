@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "door/input/key_input.h"
+#include "door/output/control_codes.h"
 #include "door/output/terminal_ops.h"
 #include "door/session/door_session.h"
 #include "door/text/numbers.h"
@@ -54,28 +55,22 @@ void ShowLine(std::string_view line) {
   std::cout.flush();
 }
 
-}  // namespace
+// The message's own codes may clear the screen, which picks up again: the
+// file is out of the way before a character of it is shown, and a pickup
+// inside the showing finds nothing to do.
+bool showing = false;
 
-void NodeMessagePickup() {
-  // The message's own codes may clear the screen, which picks up again: the
-  // file is out of the way before a character of it is shown, and a pickup
-  // inside the showing finds nothing to do.
-  static bool showing = false;
-  if (showing || !Session().raConfig.multiLine()) return;
-  const std::string name = NodeMessageFileName();
-  std::optional<platform::DosFile> file =
-      platform::DosFile::Open(name, platform::FileAccess::Read, platform::FileSharing::Compatibility);
-  if (!file) return;
-  const std::string text = ReadWhole(*file);
-  file->Close();
-  if (!platform::DeleteFile(name)) platform::RunTimeError(platform::kFileAccessDenied);
-
+void ShowMessage(std::string_view text) {
   // Cleared however the showing ends, so that a run which goes on after a halt
   // (the fuzz targets catch halts) still picks messages up.
   struct Showing {
     Showing() { showing = true; }
     ~Showing() { showing = false; }
   } shown;
+  // Another caller may have written the message: its codes show colours and
+  // data, but none of them runs a command, shows a file or hangs up, and a
+  // sequence it leaves open ends with it.
+  const ControlCodeScope othersText(ActingCodes::Dropped);
 
   // Lines end with CR LF, LF or CR, as a DOS text file's reader takes them.
   std::string_view rest = text;
@@ -86,7 +81,20 @@ void NodeMessagePickup() {
     const std::size_t next = end + (rest.compare(end, 2, "\r\n") == 0 ? 2 : 1);
     rest.remove_prefix(next);
   }
-  showing = false;
+}
+
+}  // namespace
+
+void NodeMessagePickup() {
+  if (showing || !Session().raConfig.multiLine()) return;
+  const std::string name = NodeMessageFileName();
+  std::optional<platform::DosFile> file =
+      platform::DosFile::Open(name, platform::FileAccess::Read, platform::FileSharing::Compatibility);
+  if (!file) return;
+  const std::string text = ReadWhole(*file);
+  file->Close();
+  if (!platform::DeleteFile(name)) platform::RunTimeError(platform::kFileAccessDenied);
+  ShowMessage(text);
   ClearScreen();
 }
 

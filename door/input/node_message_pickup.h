@@ -7,12 +7,14 @@
 namespace portix {
 
 // When CONFIG.RA's multi-line switch is on and the file opens: reads it whole
-// and deletes it, then writes its lines to the door's output (so codes in them
-// take effect), each followed by a line end; a Ctrl+A in a line is not shown
-// but waits until Enter is typed. Then clears the screen, which picks up a
-// message that came meanwhile. A clear inside the message itself picks up
-// nothing. A file that opened but cannot be read or deleted ends the run with
-// a run-time error.
+// and deletes it, then writes its lines to the door's output, each followed by
+// a line end; a Ctrl+A in a line is not shown but waits until Enter is typed.
+// Another caller may have written the text, so its colour codes and the
+// caller's data show, but codes that act (commands, file displays, hang-up,
+// waits) are dropped (ActingCodes::Dropped, door/output/control_codes.h).
+// Then clears the screen, which picks up a message that came meanwhile. A
+// clear inside the message itself picks up nothing. A file that opened but
+// cannot be read or deleted ends the run with a run-time error.
 void NodeMessagePickup();
 
 }  // namespace portix

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 
 #include "door/input/input_testing.h"
 #include "door/session/door_session.h"
@@ -47,6 +48,21 @@ TEST_F(NodeMessagePickupTest, AClearInsideTheMessageFindsNoFile) {
   NodeMessagePickup();
   EXPECT_EQ(Received(), "one" + kClear + "two\r\n" + kClear);
   EXPECT_FALSE(Exists("ra/NODE1.RA"));
+}
+
+TEST_F(NodeMessagePickupTest, TheMessagesFileRequestsAreDroppedAndTheDoorsOwnStillShow) {
+  std::ofstream(Path("other.txt"), std::ios::binary) << "[a file of this machine]";
+  const std::string request = "\x0b!" + Path("other.txt") + "|";
+  WriteMessage("ra/NODE1.RA", "for \x06" "A:" + request + " bye\r\nopen " + request.substr(0, 5));
+  KeepReading();
+  NodeMessagePickup();
+  // The request left open takes the last line end with it.
+  EXPECT_EQ(Received(), "for Test Caller: bye\r\nopen " + kClear);
+  // The door's own text after it: the request left open went with the
+  // message, and the door's requests are shown.
+  KeepReading();
+  std::cout << "| and " << request << std::flush;
+  EXPECT_EQ(Received(), "| and [a file of this machine]");
 }
 
 TEST_F(NodeMessagePickupTest, WhereTheFileIsLookedFor) {

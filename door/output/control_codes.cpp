@@ -2,6 +2,7 @@
 
 #include <iostream>
 #include <optional>
+#include <utility>
 
 #include "door/language/language_state.h"
 #include "door/language/prompt_text.h"
@@ -53,36 +54,42 @@ constexpr std::size_t kMsgInfoHighest = 2;
 constexpr std::size_t kMsgInfoCount = 4;
 constexpr std::uint64_t kUserRecordSize = 1016;
 
-// A collection in progress: the characters gathered so far, at most max.
-struct Collection {
-  explicit Collection(std::size_t limit) : max(limit) {}
+}  // namespace
 
-  bool active = false;
-  std::string text;
-  std::size_t max;
-
-  void Start() {
-    active = true;
-    text.clear();
-  }
-  void Add(char ch) {
-    if (text.size() < max) text += ch;
-  }
-  // Ends the collection and hands over what it gathered.
-  std::string Take() {
-    active = false;
-    return std::exchange(text, std::string());
-  }
-};
-
+// The step's state between characters.
 struct ControlState {
+  // A collection in progress: the characters gathered so far, at most max.
+  struct Collection {
+    explicit Collection(std::size_t limit) : max(limit) {}
+
+    bool active = false;
+    std::string text;
+    std::size_t max;
+
+    void Start() {
+      active = true;
+      text.clear();
+    }
+    void Add(char ch) {
+      if (text.size() < max) text += ch;
+    }
+    // Ends the collection and hands over what it gathered.
+    std::string Take() {
+      active = false;
+      return std::exchange(text, std::string());
+    }
+  };
+
   bool pendingF = false;
   bool pendingK = false;
   Collection colour{2};   // two hexadecimal digits
   Collection prompt{3};   // three decimal digits
   Collection command{80};
   Collection file{80};
+  bool actingDropped = false;
 };
+
+namespace {
 
 ControlState state;
 
@@ -244,7 +251,8 @@ std::string CtrlFText(char code) {
 bool CtrlKAction(char code) {
   switch (code) {
     case 'X':
-      if (!Session().localMode) SetDTR(false);  // the carrier watch then ends the door
+      // The carrier watch then ends the door.
+      if (!state.actingDropped && !Session().localMode) SetDTR(false);
       return true;
     case '[': state.colour.Start(); return true;
     case '\\': ClearToEol(); return true;
@@ -284,13 +292,15 @@ void RunTextCommand(const std::string& command) {
   RestoreScreenArea(std::move(screen));
 }
 
-// A file name or a command ends at a vertical bar, which completes it.
-void CollectUntilBar(Collection& collection, char ch, void (*complete)(const std::string&)) {
-  if (ch == kCollectionEnd) {
-    complete(collection.Take());
-  } else {
+// A file name or a command ends at a vertical bar, which completes it; where
+// codes that act are dropped, what it gathered goes nowhere.
+void CollectUntilBar(ControlState::Collection& collection, char ch, void (*complete)(const std::string&)) {
+  if (ch != kCollectionEnd) {
     collection.Add(ch);
+    return;
   }
+  const std::string gathered = collection.Take();
+  if (!state.actingDropped) complete(gathered);
 }
 
 void WriteThroughChannel(const std::string& text) {
@@ -344,11 +354,15 @@ void InterpretControl(std::uint8_t ch, std::string& out) {
     return;
   }
   switch (ch) {
-    case kCtrlA: WaitForEnter(); break;
+    case kCtrlA:
+      if (!state.actingDropped) WaitForEnter();
+      break;
     case kCtrlF: state.pendingF = true; break;
     case kBell: SendChar(kBell); break;
     case kCtrlK: state.pendingK = true; break;
-    case kCtrlW: Hooks().delayWithKeys(1000); break;
+    case kCtrlW:
+      if (!state.actingDropped) Hooks().delayWithKeys(1000);
+      break;
     case kCtrlX:
       if (Session().raConfig.textCommandsAllowed()) state.command.Start();
       break;
@@ -363,5 +377,12 @@ bool ControlPending() {
 }
 
 void ResetControlCodes() { state = ControlState{}; }
+
+ControlCodeScope::ControlCodeScope(ActingCodes acting)
+    : outer_(std::make_unique<ControlState>(std::exchange(state, ControlState{}))) {
+  state.actingDropped = acting == ActingCodes::Dropped;
+}
+
+ControlCodeScope::~ControlCodeScope() { state = std::move(*outer_); }
 
 }  // namespace portix

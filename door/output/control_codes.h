@@ -24,11 +24,40 @@
 //
 // Texts of the language file are yielded without their colour code: what a
 // pair yields goes to both screens as it is and is not interpreted again.
+//
+// Text that another caller wrote (a message for the node) must not act on
+// the session or the machine. Within a ControlCodeScope of ActingCodes::Dropped
+// the codes that act are dropped whole, with the text they take: Ctrl+X and
+// its command (when commands are allowed at all; otherwise the command shows
+// as text, as anywhere), Ctrl+K ! and its file name, the hang-up Ctrl+K X, the
+// wait Ctrl+A and the pause Ctrl+W. Colours, the clear to the end of the line,
+// the caller's data and the language texts show as anywhere else.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace portix {
+
+enum class ActingCodes { Performed, Dropped };
+
+struct ControlState;
+
+// For its lifetime the control-code step starts afresh (no pair pending, no
+// collection open) and takes the codes that act as `acting` says, in whatever
+// is written meanwhile, nested writes included. At its end the step is put
+// back as it was before: what the text inside left open is abandoned, and a
+// sequence open outside goes on as if nothing had come between.
+class ControlCodeScope {
+ public:
+  explicit ControlCodeScope(ActingCodes acting);
+  ~ControlCodeScope();
+  ControlCodeScope(const ControlCodeScope&) = delete;
+  ControlCodeScope& operator=(const ControlCodeScope&) = delete;
+
+ private:
+  std::unique_ptr<ControlState> outer_;
+};
 
 // One step: appends the text ch yields to out (often nothing).
 void InterpretControl(std::uint8_t ch, std::string& out);

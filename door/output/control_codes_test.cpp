@@ -411,6 +411,91 @@ TEST_F(ControlCodesTest, CtrlKXHangsUpARemoteCaller) {
   EXPECT_EQ(recv(callerFd(), &byte, 1, 0), 0);  // the line went down
 }
 
+// What the codes that act did, as the hooks saw it.
+std::string acted;
+
+TEST_F(ControlCodesTest, CodesThatActAreDroppedInTextFromOtherCallers) {
+  SetEmulation(Emulation::Plain);  // the local screen shows what the caller gets
+  Session().raConfig.SetU8(ra_config::kTextCommandsAllowed, 1);
+  Hooks().getKey = [] {
+    acted += "key;";
+    return std::uint8_t{13};
+  };
+  Hooks().delayWithKeys = [](std::uint32_t ms) { acted += "pause " + std::to_string(ms) + ";"; };
+  Hooks().runCommand = [](const std::string& command) { acted += "run " + command + ";"; };
+  const std::string file = (scratch.path() / "other.txt").string();
+  std::ofstream(file) << "[the file]";
+  const std::string request = "\x0b!" + file + "|";
+  // An AVATAR pattern repeat writes its pattern out again: a nested write.
+  const std::string pattern = "\x16\x19"s + static_cast<char>(request.size()) + request + '\x01';
+
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string dropped;    // shown in text from other callers
+    std::string performed;  // shown elsewhere
+    std::string acts;       // what acted elsewhere
+  };
+  const Case cases[] = {
+      {"a file display", "a" + request + "b", "ab", "a[the file]b", ""},
+      {"a file display in a nested write", "a" + pattern + "b", "ab", "a[the file]b", ""},
+      {"a command", "a\x18" "dir *.*|b", "ab", "ab", "run dir *.*;"},
+      {"a wait for Enter", "a\x01" "b", "ab", "ab", "key;"},
+      {"a pause", "a\x17" "b", "ab", "ab", "pause 1000;"},
+      {"the caller's data, a language text, the bell", "<\x06" "A \x0bW \x0b]489\x07>",
+       "<Ann Fletcher 03 Nobody\x07>", "<Ann Fletcher 03 Nobody\x07>", ""},
+      {"a hang-up", "a\x0bX", "a", "a", ""},  // last: elsewhere it takes the line down
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    acted.clear();
+    {
+      const ControlCodeScope othersText(ActingCodes::Dropped);
+      EXPECT_EQ(Shown(c.text, true), c.dropped);
+    }
+    EXPECT_EQ(acted, "");
+    EXPECT_TRUE(CarrierPresent());
+  }
+  // Colours and clearing show in text from other callers too.
+  {
+    const ControlCodeScope othersText(ActingCodes::Dropped);
+    Goto(1, 1);
+    Write("xyz\x0b[1E");
+    Goto(2, 1);
+    Write("\x0b\\");
+  }
+  EXPECT_EQ(CurrentAttr(), 0x1E);
+  EXPECT_EQ(Row(1), "x");
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    acted.clear();
+    EXPECT_EQ(Shown(c.text, true), c.performed);
+    EXPECT_EQ(acted, c.acts);
+  }
+  EXPECT_FALSE(CarrierPresent());
+}
+
+TEST_F(ControlCodesTest, TextFromOtherCallersNeitherEndsNorLeavesOpenTheCodesAroundIt) {
+  const std::string file = (scratch.path() / "other.txt").string();
+  std::ofstream(file) << "[the file]";
+  testing::AnsweringCaller reader(callerFd(), "", {});
+  // A file request of the door's own text is open when a message comes; the
+  // message leaves a request and a pair of its own open.
+  Write("a\x0b!" + file.substr(0, 4));
+  {
+    const ControlCodeScope othersText(ActingCodes::Dropped);
+    Write("<message|\x0b!" + file);
+  }
+  Write(file.substr(4) + "|b");
+  {
+    const ControlCodeScope othersText(ActingCodes::Dropped);
+    Write("<\x06");
+  }
+  Write("A>");
+  EXPECT_EQ(reader.Stop(), "a<message|[the file]b<A>");
+}
+
 TEST_F(ControlCodesTest, CentringMeasuresWhatPairsYield) {
   // "Hello Ann Fletcher on node 03": 29 characters from column 41 - 14.
   Goto(1, 5);

@@ -32,6 +32,19 @@ constexpr int kDrainLookMaxMs = 250;
 
 bool displayActive = false;
 bool displayPaging = false;
+// Displays showing a file now, and the nested ones the top-level display has
+// shown so far.
+int displayDepth = 0;
+int nestedDisplays = 0;
+
+// A display in progress, counted for as long as it shows its file, however
+// it ends.
+struct DisplayLevel {
+  DisplayLevel() { ++displayDepth; }
+  ~DisplayLevel() { --displayDepth; }
+  DisplayLevel(const DisplayLevel&) = delete;
+  DisplayLevel& operator=(const DisplayLevel&) = delete;
+};
 
 // The file in blocks of kReadSize bytes, read ahead from the disk.
 class BlockReader {
@@ -104,6 +117,7 @@ bool DisplayPaging() { return displayPaging; }
 
 std::uint8_t DisplayFile(std::string_view name, std::string_view stopKeys, bool paging) {
   const bool nested = displayActive;
+  if (nested && (displayDepth >= kMaxDisplayNesting || nestedDisplays >= kMaxNestedDisplays)) return kDisplayNoFile;
   const bool outerPaging = displayPaging;
   displayActive = true;
   displayPaging = paging;
@@ -112,6 +126,12 @@ std::uint8_t DisplayFile(std::string_view name, std::string_view stopKeys, bool 
     displayActive = nested;
     displayPaging = outerPaging;
     return kDisplayNoFile;
+  }
+  const DisplayLevel level;
+  if (nested) {
+    ++nestedDisplays;
+  } else {
+    nestedDisplays = 0;
   }
   const std::string prompt = MorePromptText();
   if (!nested) SetStopKeys(stopKeys);
@@ -124,7 +144,8 @@ std::uint8_t DisplayFile(std::string_view name, std::string_view stopKeys, bool 
   std::optional<std::uint8_t> stopped;
   for (;;) {
     if (atEnd && pending.empty()) break;
-    if (withStopKeys && StopKeyPressedBetweenPieces()) break;
+    // A stop key met in a nested display ends the outer ones too.
+    if (nested ? StopAsked() : withStopKeys && StopKeyPressedBetweenPieces()) break;
     if (pending.empty()) {
       pending = blocks.Next();
       atEnd = pending.size() < kReadSize;
@@ -138,6 +159,8 @@ std::uint8_t DisplayFile(std::string_view name, std::string_view stopKeys, bool 
     WriteOutput(pending.substr(0, walked));
     pending.remove_prefix(walked);
     if (!page.Full()) continue;
+    // After a stop key nothing shows, the prompt neither.
+    if (StopAsked()) break;
     const MoreAnswer answer = AskMore(prompt);
     if (answer == MoreAnswer::Stop) {
       stopped = kDisplayStopped;

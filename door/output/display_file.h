@@ -14,7 +14,17 @@
 // its time and, when it ends, waits for its output to reach the caller,
 // empties the stop keys and drops the keys still waiting. Before that, a key
 // still waiting becomes the result: the stop key that ended the display, or,
-// with no stop keys, any key typed meanwhile.
+// with no stop keys, any key typed meanwhile. A stop key ends every display
+// of the nest at once, the outer ones included, and a display does not ask
+// its more prompt once a stop key has come: the prompt would not show.
+//
+// Nesting is bounded, so that a file which asks for itself (or two files that
+// ask for each other) ends: at most kMaxDisplayNesting displays at once, and
+// at most kMaxNestedDisplays files shown inside one top-level display. A
+// request past either bound is dropped: it shows nothing, and nothing of it
+// reaches the caller. So a top-level display sends at most 1 +
+// kMaxNestedDisplays files; a file that asks for itself twice is shown
+// 1 + 2 + 4 + 8 = 15 times.
 
 #include <cstdint>
 #include <string_view>
@@ -36,6 +46,13 @@ std::uint8_t DisplayFile(std::string_view name, std::string_view stopKeys, bool 
 // and the paging argument it was given.
 bool DisplayActive();
 bool DisplayPaging();
+
+// Screens that share a header, a footer or a logo nest two or three deep;
+// deeper is all but always a file that asks for itself.
+inline constexpr int kMaxDisplayNesting = 4;
+// Far more files than any screen is made of: a list that asks for one small
+// file per line stays well within it.
+inline constexpr int kMaxNestedDisplays = 255;
 
 // For display requests inside output text while no display is active.
 inline constexpr std::string_view kDefaultStopKeys = "sS";

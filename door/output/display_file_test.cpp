@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -207,6 +208,24 @@ TEST_F(DisplayFileTest, ANestedDisplayKeepsTheOuterOnesState) {
   EXPECT_EQ(nested.result, kDisplayShown);
   EXPECT_TRUE(nested.active);
   EXPECT_EQ(nested.stopKeys, "sS");
+  EXPECT_FALSE(DisplayActive());
+}
+
+TEST_F(DisplayFileTest, FilesThatAskForFilesEndWithinBounds) {
+  // Each display of FAN asks for FAN 20 times: 4 levels deep that would be
+  // 1 + 20 + 400 + 8000 displays; one top-level display shows 256 files at
+  // most.
+  std::string fan = ".";
+  for (int i = 0; i < 20; ++i) fan += "\x0b!FAN|";
+  tree().Put("lang/FAN.ANS", fan);
+  // (The caller is told the next row after each full one.)
+  std::string sent;
+  EXPECT_EQ(Show("FAN", "sS", false, {}, sent), kDisplayShown);
+  EXPECT_EQ(std::count(sent.begin(), sent.end(), '.'), 256);
+  EXPECT_EQ(sent.find('\x0b'), std::string::npos);
+  // The bounds hold for each top-level display anew.
+  EXPECT_EQ(Show("FAN", "", false, {}, sent), kDisplayShown);
+  EXPECT_EQ(std::count(sent.begin(), sent.end(), '.'), 256);
   EXPECT_FALSE(DisplayActive());
 }
 

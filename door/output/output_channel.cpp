@@ -150,13 +150,10 @@ void WriteCharacter(char written, std::string& filtered, std::string& text) {
 }  // namespace
 
 void ChannelWrite(std::string_view pending) {
-  if (writeDepth >= kMaxWriteNesting) {
-    // Text whose interpretation writes the same text again would nest without
-    // end: this deep it goes out as it stands, the same on both screens.
-    SendText(pending);
-    AnsiMirrorText(pending);
-    return;
-  }
+  // Text whose interpretation writes the same text again would nest without
+  // end: this deep it is dropped, on both screens. Sent as it stands, it
+  // would show the caller the codes and the names in it.
+  if (writeDepth >= kMaxWriteNesting) return;
   const OutputHooks& hooks = Hooks();
   // Looking up from the output costs system calls: not at every piece.
   const bool look = TakeOutputLook(pending.size());

@@ -16,7 +16,7 @@
 // pattern, a plain-text cursor move, a file display) is safe: the pending
 // text is taken out of the stream buffer before the work starts, so the
 // nested write works on a fresh buffer. Nesting is bounded: a piece written
-// 32 levels deep is sent and drawn as it stands, without interpretation.
+// 32 levels deep is dropped, on both screens.
 //
 // std::cin reads lines typed on either keyboard, with echo through the output
 // side; a line ends with CR LF in the stream.

@@ -114,13 +114,14 @@ TEST_F(OutputChannelTest, WritesDuringInterpretationAreNested) {
 }
 
 TEST_F(OutputChannelTest, OutputThatWritesItselfAgainStopsAtABoundedDepth) {
-  // Every clear writes a clear again: past the deepest nesting the text goes
-  // out as it stands, on both screens, instead of being interpreted.
+  // Every clear writes a clear again: past the deepest nesting the text is
+  // dropped, on both screens, instead of being interpreted or shown.
   Hooks().nodeMessagePickup = [] { std::cout << "`s:"; };
   Write("`s:");
   const std::string sent = Sent();
-  EXPECT_NE(sent.find("`s:"), std::string::npos);
-  EXPECT_EQ(Row(1), "`s:");
+  EXPECT_EQ(sent.find("`s:"), std::string::npos);
+  EXPECT_NE(sent.find("\x1B[2J"), std::string::npos);
+  EXPECT_EQ(Row(1), "");
 }
 
 TEST_F(OutputChannelTest, SingleControlCharacters) {

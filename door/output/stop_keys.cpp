@@ -14,7 +14,7 @@ constexpr char kStopAsked = '\0';
 // The step's last look found a key it has not read yet.
 bool keySeen = false;
 
-bool StopAsked(const std::string& keys) { return !keys.empty() && keys.front() == kStopAsked; }
+bool HasStopMark(const std::string& keys) { return !keys.empty() && keys.front() == kStopAsked; }
 
 bool IsStopKey(std::uint8_t key) { return Session().stopKeys.find(static_cast<char>(key)) != std::string::npos; }
 
@@ -42,10 +42,12 @@ void SetStopKeys(std::string_view keys) {
   if (!s.localMode) WaitOutputDrained();
 }
 
+bool StopAsked() { return HasStopMark(Session().stopKeys); }
+
 bool StopKeyPressed() {
   const std::string& keys = Session().stopKeys;
   if (keys.empty()) return Hooks().keyWaiting();
-  if (StopAsked(keys)) return true;
+  if (HasStopMark(keys)) return true;
   if (!Hooks().keyWaiting()) return false;
   return ReadStopKey();
 }
@@ -65,7 +67,7 @@ bool StopKeyPressedBetweenPieces() {
   const std::string& keys = Session().stopKeys;
   // With stop keys set, the output path's own step reads the keys as
   // StopKeyPressed would, and asks for the stop it finds.
-  if (!keys.empty()) return StopAsked(keys);
+  if (!keys.empty()) return HasStopMark(keys);
   return OutputLookDue() && StopKeyPressed();
 }
 
@@ -76,7 +78,7 @@ void FlushKeys() {
 bool StopCheckDue(bool newPiece) {
   const std::string& keys = Session().stopKeys;
   if (keys.empty()) return false;
-  if (StopAsked(keys)) return true;
+  if (HasStopMark(keys)) return true;
   if (newPiece) keySeen = Hooks().keyWaiting();
   return keySeen;
 }
@@ -84,7 +86,7 @@ bool StopCheckDue(bool newPiece) {
 bool StopKeyStep() {
   DoorSession& s = Session();
   if (s.stopKeys.empty()) return false;
-  if (StopAsked(s.stopKeys)) return true;
+  if (HasStopMark(s.stopKeys)) return true;
   keySeen = false;
   if (!Hooks().keyWaiting()) return false;
   if (ReadStopKey()) {

@@ -23,6 +23,10 @@ inline constexpr std::size_t kStopKeysMax = 255;
 // looks for keys.
 void SetStopKeys(std::string_view keys);
 
+// A stop key was met in the output: nothing more is written until the stop
+// keys are set again.
+bool StopAsked();
+
 // Polls for one key. No stop keys: whether a key is waiting (nothing is
 // read). A stop asked for: true. Otherwise a waiting key is read: a stop key
 // is put back and the answer is true; an extended key or any other key is
