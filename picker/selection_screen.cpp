@@ -11,6 +11,7 @@
 #include "door/text/numbers.h"
 #include "door/text/padding.h"
 #include "picker/picker_help.h"
+#include "platform/local_console.h"
 
 namespace zonepick {
 
@@ -138,7 +139,10 @@ class SelectionScreen {
     }
   }
 
-  // The text centred in columns left .. right - 1, blanks around it.
+  // The text centred in columns left .. right - 1, blanks around it. The
+  // lead comes from the text's stored length; the blanks after it go from
+  // where the text ended on the screen, since output codes in a name take no
+  // columns. A text that moved the cursor off its row or past right gets none.
   void WriteCentred(int left, int right, int screenRow, std::string_view text) {
     const int span = right - left;
     const int length = static_cast<int>(text.size());  // never above span: names are cut to the width
@@ -146,8 +150,9 @@ class SelectionScreen {
     portix::MoveCursor(left, screenRow);
     std::string row(static_cast<std::size_t>(lead), ' ');
     row += text;
-    row.append(static_cast<std::size_t>(std::max(span - lead - length, 0)), ' ');
     Write(row);
+    const platform::CursorPosition at = platform::LocalCursor();
+    if (at.row == screenRow && at.column < right) Write(std::string(static_cast<std::size_t>(right - at.column), ' '));
   }
 
   void ClearListArea() {

@@ -373,6 +373,49 @@ TEST_F(PickerE2eTest, MessageAreasOfTheCurrentGroupCentred) {
   ExpectRecord({{x::kMsgArea, 4}});
 }
 
+TEST_F(PickerE2eTest, CentredNamesWithColourCodesFillTheirRows) {
+  // The codes take no columns: the row is padded from where the name ended
+  // on the screen, so the bar covers the list's whole width. The blanks
+  // before a name come from its length as stored, codes included.
+  const std::vector<sample_bbs::MessageAreaSpec> areas = {
+      {.name = "`f14:Pascal`f15: Echo", .group = 1},  // 20 stored, 11 shown: 15 - 10 = 5 blanks before
+      {.name = "`f11:Local`f7: Chat", .group = 1},    // 19 stored, 10 shown: 15 - 9 = 6 blanks before
+  };
+  ASSERT_TRUE(sample_bbs::WriteMessageAreas(systemDir + "/MESSAGES.RA", areas).ok());
+  auto caller = StartCall({"MAIL", "AREA", "CENTER"}, Line::Pty);
+  const auto background = [](const ScreenFile& screen, int column, int pageRow) {
+    return (screen.Attr(column, kList.listRow + pageRow - 1) >> 4) & 7;
+  };
+  // The bar on barRow in red from the list's first column to its last, the
+  // other row black.
+  const auto barOn = [&](int barRow) {
+    return caller->Settle(
+        [&](const ScreenFile& screen) {
+          if (screen.Row(kList.IndicatorRow()).find("[Page 1 of 1] <H>elp") == std::string::npos) return false;
+          for (int pageRow : {1, 2}) {
+            for (int column = kList.listColumn; column < kList.listColumn + kList.columnWidth; ++column) {
+              if (background(screen, column, pageRow) != (pageRow == barRow ? kList.barBg : kList.normalBg)) {
+                return false;
+              }
+            }
+          }
+          return true;
+        },
+        {kList.listColumn + kList.columnWidth - 1, kList.listRow + barRow - 1});
+  };
+  EXPECT_EQ(barOn(1), "") << ScreenFile(screenFile()).Dump();
+  EXPECT_EQ(caller->ListRow(1), std::string(5, ' ') + "Pascal Echo" + std::string(14, ' '));
+  EXPECT_EQ(caller->ListRow(2), std::string(6, ' ') + "Local Chat" + std::string(14, ' '));
+  const ScreenFile first(screenFile());
+  EXPECT_EQ(first.Attr(kList.listColumn + 5, kList.listRow), 0x4E) << "the name's own colour";
+  caller->Press(kDown);
+  EXPECT_EQ(barOn(2), "") << ScreenFile(screenFile()).Dump();
+  caller->Press(kEnter);
+  const DoorResult result = caller->End();
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  ExpectRecord({{x::kMsgArea, 2}});
+}
+
 TEST_F(PickerE2eTest, MissingAndDamagedFilesEndTheRun) {
   struct Case {
     const char* missing;
