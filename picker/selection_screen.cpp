@@ -7,6 +7,7 @@
 #include "door/input/delay.h"
 #include "door/input/key_input.h"
 #include "door/output/terminal_ops.h"
+#include "door/output/terminal_state.h"
 #include "door/text/case.h"
 #include "door/text/numbers.h"
 #include "door/text/padding.h"
@@ -180,7 +181,8 @@ class SelectionScreen {
   }
 
   void DrawPageIndicator() {
-    portix::MoveCursor(config_.listColumn(), ScreenRow(RowsPerPage() + 2));
+    const int row = ScreenRow(RowsPerPage() + 2);
+    portix::MoveCursor(config_.listColumn(), row);
     struct Piece {
       std::string_view colour;
       std::string text;
@@ -190,9 +192,11 @@ class SelectionScreen {
         {"`a1:", " of "}, {"`a15:", portix::IntToText(pageCount_)}, {"`a8:", "] <"},
         {"`a15:", "H"}, {"`a8:", ">"}, {"`a1:", "elp"},
     };
-    // Up to column 79, as the list rows: a character in column 80 of the
-    // last row would scroll both screens. The colours stay as they are.
-    const std::size_t room = 80 - static_cast<std::size_t>(config_.listColumn());
+    // Up to the screen's right edge, but on the last row only to column 79:
+    // a character in column 80 there would scroll both screens. What lies
+    // past that is not shown; the colours stay as they are.
+    const int lastColumn = row >= portix::LastUsableRow() ? platform::kScreenColumns - 1 : platform::kScreenColumns;
+    const std::size_t room = static_cast<std::size_t>(std::max(lastColumn + 1 - config_.listColumn(), 0));
     std::string text;
     std::size_t width = 0;
     for (const Piece& piece : pieces) {

@@ -416,6 +416,53 @@ TEST_F(PickerE2eTest, CentredNamesWithColourCodesFillTheirRows) {
   ExpectRecord({{x::kMsgArea, 2}});
 }
 
+TEST_F(PickerE2eTest, ThePageIndicatorShowsWholeWhereverItFits) {
+  // Only column 80 of the last row is never written: a character there would
+  // scroll the screen. Past column 80 there is nothing to show it on. No
+  // background, so everything else stays blank.
+  fs::remove(fs::path(program).parent_path() / "ZONEPICK.ANS");
+  struct Case {
+    const char* what;
+    std::uint8_t listColumn, listRow;  // 3 rows of 10 columns
+    const char* shown;                 // the indicator row from listColumn on
+  };
+  const Case cases[] = {
+      {"ends in column 79 of row 25", 60, 21, "[Page 1 of 1] <H>elp"},
+      {"would end in column 80 of row 25", 61, 21, "[Page 1 of 1] <H>el"},
+      {"ends in column 80 of row 24", 61, 20, "[Page 1 of 1] <H>elp"},
+      {"runs past column 80 of row 24", 66, 20, "[Page 1 of 1] <"},
+      {"runs past column 80 of row 25", 66, 21, "[Page 1 of 1]"},  // a blank in column 79
+      {"ends in column 80 of row 9", 61, 5, "[Page 1 of 1] <H>elp"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const sample_bbs::PickerConfigSpec list{.rowsPerPage = 3, .columnWidth = 10, .normalFg = 7, .normalBg = 0,
+                                            .barFg = 15, .barBg = 4, .listColumn = c.listColumn,
+                                            .listRow = c.listRow};
+    ASSERT_TRUE(sample_bbs::WritePickerConfig(fs::path(program).parent_path() / "ZONEPICK.CFG", list).ok());
+    fs::remove(screenFile());
+    WriteFile(exitInfoPath, exitInfoBefore);
+    auto caller = StartCall({}, Line::Pty);
+    const std::string indicatorRow = std::string(c.listColumn - 1, ' ') + c.shown;
+    EXPECT_EQ(caller->Settle(
+                  [&](const ScreenFile& screen) {
+                    return screen.Row(list.IndicatorRow()) == indicatorRow &&
+                           screen.Attr(list.listColumn, list.listRow) == kBarAttr;
+                  },
+                  {list.listColumn + list.columnWidth - 1, list.listRow}),
+              "")
+        << ScreenFile(screenFile()).Dump();
+    const ScreenFile screen(screenFile());
+    EXPECT_EQ(screen.Row(list.listRow), std::string(c.listColumn - 1, ' ') + "General Fi") << "nothing scrolled";
+    for (int row = 1; row <= 25; ++row) {
+      if (row >= list.listRow && row <= list.IndicatorRow()) continue;
+      EXPECT_EQ(screen.Row(row), "") << "row " << row << "\n" << screen.Dump();
+    }
+    caller->Press(kEsc);
+    EXPECT_EQ(caller->End().exitCode, 0);
+  }
+}
+
 TEST_F(PickerE2eTest, MissingAndDamagedFilesEndTheRun) {
   struct Case {
     const char* missing;
