@@ -11,6 +11,7 @@
 #include "door/text/case.h"
 #include "door/text/numbers.h"
 #include "door/text/padding.h"
+#include "picker/background.h"
 #include "picker/picker_help.h"
 #include "platform/local_console.h"
 
@@ -55,15 +56,24 @@ class SelectionScreen {
       }
       portix::DelayWithKeys(15);
       const std::uint8_t key = static_cast<std::uint8_t>(portix::UpCaseChar(static_cast<char>(portix::GetKey())));
+      if (portix::TakeScreenDrawnOver()) {
+        // Something drew over the screen meanwhile (a sysop's hot key, a
+        // warning of the session clock) and stayed to be read: the next key
+        // brings the whole screen back and does nothing else, so that no
+        // choice is made on a list the caller cannot see.
+        if (key == 0) portix::GetKey();
+        ShowBackground();
+        DrawOverBackground();
+        barShown = false;
+        continue;
+      }
       const int barBefore = barRow_;
       const std::uint16_t pageBefore = page_;
       if (key == 0) {
         MoveOn(portix::GetKey());
       } else if (key == 'H') {
         ShowPickerHelp();
-        indicatorWidthShown = 0;  // the background is whole again
-        DrawPage();
-        DrawPageIndicator();
+        DrawOverBackground();
         barShown = false;
       } else if (key == kEsc) {
         return Selection{.escaped = true, .number = 0};
@@ -84,6 +94,14 @@ class SelectionScreen {
   std::string_view NameAt(int pageRow) const {
     const std::size_t row = TableRow(pageRow);
     return row <= kAreaTableRows ? table_.Name(row) : std::string_view();
+  }
+
+  // The page and its indicator over a background drawn whole again; the bar
+  // follows where it was.
+  void DrawOverBackground() {
+    indicatorWidthShown = 0;
+    DrawPage();
+    DrawPageIndicator();
   }
 
   // The arrow keys. On a page without entries the bar stays on row 1.

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "door/session/exit_info.h"
+#include "door/session/ra_config.h"
 #include "tests/caller_lines.h"
 #include "tests/door_process.h"
 #include "tests/emulated_screen.h"
@@ -102,8 +103,9 @@ class Call {
   // Waits until the sysop's screen is ready (and the caller's cursor at
   // cursor, when given), then until the caller's screen has caught up with
   // it. "" when both screens agree cell for cell; else what differs.
-  std::string Settle(const std::function<bool(const ScreenFile&)>& ready, std::pair<int, int> cursor = {0, 0}) {
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
+  std::string Settle(const std::function<bool(const ScreenFile&)>& ready, std::pair<int, int> cursor = {0, 0},
+                     std::chrono::milliseconds timeout = 10s) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
     std::string difference = "the sysop's screen never got ready";
     for (;;) {
       ReadFor(fd_, 20, received_);
@@ -154,6 +156,16 @@ class Call {
     return door_->Wait();
   }
 
+  // Reads until text has arrived after the first from bytes the caller got.
+  bool ReadUntilReceived(const std::string& text, std::size_t from = 0) {
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (received_.find(text, from) == std::string::npos) {
+      if (!ReadFor(fd_, 20, received_) || std::chrono::steady_clock::now() > deadline) return false;
+    }
+    return true;
+  }
+  const std::string& received() const { return received_; }
+
   std::string SettleShowing(const std::string& text) {
     return Settle([&](const ScreenFile& screen) { return screen.Contains(text); });
   }
@@ -200,8 +212,9 @@ class PickerE2eTest : public ::testing::Test {
     ASSERT_EQ(exitInfoBefore.size(), x::kSize);
   }
 
-  std::unique_ptr<Call> StartCall(std::vector<std::string> words, Line line) {
+  std::unique_ptr<Call> StartCall(std::vector<std::string> words, Line line, const KeysFifo* sysopKeys = nullptr) {
     DoorCommand command;
+    if (sysopKeys != nullptr) sysopKeys->Attach(command);
     command.program = program;
     command.args = std::move(words);
     command.directory = nodeDir;
@@ -461,6 +474,68 @@ TEST_F(PickerE2eTest, ThePageIndicatorShowsWholeWhereverItFits) {
     caller->Press(kEsc);
     EXPECT_EQ(caller->End().exitCode, 0);
   }
+}
+
+TEST_F(PickerE2eTest, TheScreenComesBackWholeAfterTheSysopDrewOverIt) {
+  // Alt+F1 shows a file, Alt+F2 runs a program that writes to the caller.
+  const std::string news = bbs / "news.txt";
+  const std::string program = bbs / "prog.sh";
+  WriteFile(news, "\x1B[5;10HHarbour news tonight");
+  WriteFile(program, "#!/bin/sh\nprintf 'program here\\r\\n'\n");
+  fs::permissions(program, fs::perms::owner_all);
+  std::string config = ReadFile(systemDir + "/CONFIG.RA");
+  const auto setFunctionKey = [&config](int n, const std::string& command) {
+    const std::size_t at = portix::ra_config::kFunctionKeyCommands + 61 * (n - 1);
+    ASSERT_LE(command.size(), 60u);
+    config[at] = static_cast<char>(command.size());
+    config.replace(at + 1, command.size(), command);
+  };
+  setFunctionKey(1, "#" + news);
+  setFunctionKey(2, program);
+  WriteFile(systemDir + "/CONFIG.RA", config);
+  KeysFifo sysop(bbs / "keys");
+  auto caller = StartCall({}, Line::Pty, &sysop);
+  ASSERT_EQ(caller->SettleList("[Page 1 of 1] <H>elp", 1, "General Files"), "");
+  const std::string listed = ReadFile(screenFile());
+  const std::pair<int, int> barEnd{kList.listColumn + kList.columnWidth - 1, kList.listRow};
+
+  const struct {
+    const char* what;
+    std::string key;
+    std::string shown;  // what the caller gets
+  } cases[] = {
+      {"a file", "\x1B[1;3P", "Harbour news tonight"},
+      {"a program", "\x1B[1;3Q", "program here"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::size_t from = caller->received().size();
+    ASSERT_TRUE(sysop.Type(c.key));
+    ASSERT_TRUE(caller->ReadUntilReceived(c.shown, from));
+    if (std::string(c.what) == "a file") {
+      EXPECT_EQ(caller->SettleShowing(c.shown), "") << "it stays on both screens to be read";
+    }
+    // The caller's next key brings the screen back as it was. (A key typed
+    // while the door still finishes a display is dropped: he types again.)
+    std::string back = "never pressed";
+    for (int tries = 0; tries < 50 && !back.empty(); ++tries) {
+      caller->Press("x");
+      back = caller->Settle([&](const ScreenFile&) { return ReadFile(screenFile()) == listed; }, barEnd, 200ms);
+    }
+    EXPECT_EQ(back, "") << ScreenFile(screenFile()).Dump();
+  }
+
+  // Hot keys that draw nothing leave the screen alone: the sysop's Down right
+  // after them moves the bar, and nothing else is sent.
+  const std::size_t from = caller->received().size();
+  ASSERT_TRUE(sysop.Type("\x1Bo\x1Bs\x1BOP" + kDown));
+  EXPECT_EQ(caller->SettleList("[Page 1 of 1] <H>elp", 2), "");
+  EXPECT_EQ(caller->received().find("\x1B[2J", from), std::string::npos) << "no screen drawn again";
+  EXPECT_LT(caller->received().size() - from, 100u);
+  caller->Press(kEsc);
+  const DoorResult result = caller->End();
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  ExpectRecord({});
 }
 
 TEST_F(PickerE2eTest, MissingAndDamagedFilesEndTheRun) {
