@@ -7,10 +7,13 @@
 #include "door/input/delay.h"
 #include "door/input/key_input.h"
 #include "door/output/terminal_ops.h"
+#include "door/output/terminal_state.h"
 #include "door/text/case.h"
 #include "door/text/numbers.h"
 #include "door/text/padding.h"
+#include "picker/background.h"
 #include "picker/picker_help.h"
+#include "platform/local_console.h"
 
 namespace zonepick {
 
@@ -53,15 +56,24 @@ class SelectionScreen {
       }
       portix::DelayWithKeys(15);
       const std::uint8_t key = static_cast<std::uint8_t>(portix::UpCaseChar(static_cast<char>(portix::GetKey())));
+      if (portix::TakeScreenDrawnOver()) {
+        // Something drew over the screen meanwhile (a sysop's hot key, a
+        // warning of the session clock) and stayed to be read: the next key
+        // brings the whole screen back and does nothing else, so that no
+        // choice is made on a list the caller cannot see.
+        if (key == 0) portix::GetKey();
+        ShowBackground();
+        DrawOverBackground();
+        barShown = false;
+        continue;
+      }
       const int barBefore = barRow_;
       const std::uint16_t pageBefore = page_;
       if (key == 0) {
         MoveOn(portix::GetKey());
       } else if (key == 'H') {
         ShowPickerHelp();
-        indicatorWidthShown = 0;  // the background is whole again
-        DrawPage();
-        DrawPageIndicator();
+        DrawOverBackground();
         barShown = false;
       } else if (key == kEsc) {
         return Selection{.escaped = true, .number = 0};
@@ -82,6 +94,14 @@ class SelectionScreen {
   std::string_view NameAt(int pageRow) const {
     const std::size_t row = TableRow(pageRow);
     return row <= kAreaTableRows ? table_.Name(row) : std::string_view();
+  }
+
+  // The page and its indicator over a background drawn whole again; the bar
+  // follows where it was.
+  void DrawOverBackground() {
+    indicatorWidthShown = 0;
+    DrawPage();
+    DrawPageIndicator();
   }
 
   // The arrow keys. On a page without entries the bar stays on row 1.
@@ -138,7 +158,10 @@ class SelectionScreen {
     }
   }
 
-  // The text centred in columns left .. right - 1, blanks around it.
+  // The text centred in columns left .. right - 1, blanks around it. The
+  // lead comes from the text's stored length; the blanks after it go from
+  // where the text ended on the screen, since output codes in a name take no
+  // columns. A text that moved the cursor off its row or past right gets none.
   void WriteCentred(int left, int right, int screenRow, std::string_view text) {
     const int span = right - left;
     const int length = static_cast<int>(text.size());  // never above span: names are cut to the width
@@ -146,8 +169,9 @@ class SelectionScreen {
     portix::MoveCursor(left, screenRow);
     std::string row(static_cast<std::size_t>(lead), ' ');
     row += text;
-    row.append(static_cast<std::size_t>(std::max(span - lead - length, 0)), ' ');
     Write(row);
+    const platform::CursorPosition at = platform::LocalCursor();
+    if (at.row == screenRow && at.column < right) Write(std::string(static_cast<std::size_t>(right - at.column), ' '));
   }
 
   void ClearListArea() {
@@ -175,7 +199,8 @@ class SelectionScreen {
   }
 
   void DrawPageIndicator() {
-    portix::MoveCursor(config_.listColumn(), ScreenRow(RowsPerPage() + 2));
+    const int row = ScreenRow(RowsPerPage() + 2);
+    portix::MoveCursor(config_.listColumn(), row);
     struct Piece {
       std::string_view colour;
       std::string text;
@@ -185,9 +210,11 @@ class SelectionScreen {
         {"`a1:", " of "}, {"`a15:", portix::IntToText(pageCount_)}, {"`a8:", "] <"},
         {"`a15:", "H"}, {"`a8:", ">"}, {"`a1:", "elp"},
     };
-    // Up to column 79, as the list rows: a character in column 80 of the
-    // last row would scroll both screens. The colours stay as they are.
-    const std::size_t room = 80 - static_cast<std::size_t>(config_.listColumn());
+    // Up to the screen's right edge, but on the last row only to column 79:
+    // a character in column 80 there would scroll both screens. What lies
+    // past that is not shown; the colours stay as they are.
+    const int lastColumn = row >= portix::LastUsableRow() ? platform::kScreenColumns - 1 : platform::kScreenColumns;
+    const std::size_t room = static_cast<std::size_t>(std::max(lastColumn + 1 - config_.listColumn(), 0));
     std::string text;
     std::size_t width = 0;
     for (const Piece& piece : pieces) {

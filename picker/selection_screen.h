@@ -10,8 +10,14 @@
 //   Esc            leave: escaped
 //   Enter          choose the row under the bar; nothing on an empty list
 //
+// When something drew over the screen while the list waited (a sysop's hot
+// key showed a file or ran a program, the session clock wrote a warning),
+// that stays until the next key, which draws the background, the page, its
+// indicator and the bar again and does nothing else.
+//
 // Only the list rows, the page indicator below them (row listRow +
-// rowsPerPage + 1) and, for the help page, the whole screen are written. A bar
+// rowsPerPage + 1) and, for the help page and such a redraw, the whole screen
+// are written. A bar
 // move redraws the two rows it changes and nothing else. Everything goes
 // through the kit's output, so the caller and the sysop see the same screen;
 // keys come from the kit's key input, which also ends the program on carrier

@@ -6,7 +6,11 @@
 #include <vector>
 
 #include "door/input/input_testing.h"
+#include "door/input/key_input.h"
+#include "door/input/sysop_hot_keys.h"
 #include "door/output/caller_line_testing.h"
+#include "door/session/door_session.h"
+#include "door/text/padding.h"
 
 namespace zonepick {
 namespace {
@@ -88,6 +92,41 @@ TEST_F(SelectionScreenTest, KeysMoveTheBarTurnPagesAndChoose) {
     EXPECT_EQ(WaitingKeys(), "") << "every key was taken";
   }
   EXPECT_NE(Log().find("ZPICK: No background found...."), std::string::npos) << Log();
+}
+
+TEST_F(SelectionScreenTest, TheKeyAfterADrawingOverTheScreenOnlyDrawsItAgain) {
+  // Alt+G, the sysop's line noise, draws over the list; Ctrl+PgUp (a minute
+  // more) draws nothing there.
+  portix::DoorSession& s = portix::Session();
+  s.hotKeyTable[34] = portix::LineNoise;
+  s.hotKeyTable[132] = portix::AddMinute;
+  struct Case {
+    const char* sysop;
+    std::vector<std::string> keys;
+    std::uint16_t number;
+  };
+  const Case cases[] = {
+      {"\x1Bg", {kDown, kEnter}, 10},           // Down only brings the list back
+      {"\x1Bg", {kRight, kEnter}, 10},          // an extended key whole
+      {"\x1Bg", {"x", kDown, kEnter}, 20},
+      {"\x1B[5;5~", {kDown, kEnter}, 20},       // nothing drawn: Down moves the bar
+      {"", {kDown, kEnter}, 20},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << ::testing::PrintToString(c.sysop) << ::testing::PrintToString(c.keys));
+    Fill(21);
+    portix::TakeScreenDrawnOver();
+    SysopTypes(c.sysop);
+    const Selection selection = Select(c.keys);
+    EXPECT_EQ(selection.number, c.number);
+    EXPECT_EQ(WaitingKeys(), "");
+    // Whatever the noise drew is gone: the page, its indicator and the bar.
+    EXPECT_EQ(ScreenText(5, 14, 20), "[Page 1 of 3] <H>elp");
+    for (int k = 1; k <= 10; ++k) {
+      EXPECT_EQ(ScreenText(5, 2 + k, 20), portix::PadRightSpace("Area " + std::to_string(k), 20)) << k;
+      EXPECT_EQ(ScreenAttr(24, 2 + k), k == c.number / 10 ? 0x1E : 0x07) << k;
+    }
+  }
 }
 
 TEST_F(SelectionScreenTest, AnEmptyListIsLeftOnlyWithEsc) {

@@ -44,9 +44,11 @@ class DoorSessionTest : public ::testing::Test {
     WriteFile(ra() + name, std::string(reinterpret_cast<const char*>(config.Bytes().data()), config.kSize));
   }
   // EXITINFO.BBS of the given size: the sample caller, then a pattern to the end.
-  std::string WriteExitInfo(std::size_t size = portix::ExitInfo::kSize, std::uint16_t timeLimit = 60) {
+  std::string WriteExitInfo(std::size_t size = portix::ExitInfo::kSize, std::uint16_t timeLimit = 60,
+                            std::uint8_t language = 1) {
     sample_bbs::CallerSpec caller;
     caller.timeLimit = timeLimit;
+    caller.language = language;
     portix::ExitInfo record = sample_bbs::BuildExitInfo(caller);
     record.setWriteTime("");  // the door's write-back sets it again
     std::string bytes(reinterpret_cast<const char*>(record.Bytes().data()), record.kSize);
@@ -140,6 +142,61 @@ TEST_F(DoorSessionTest, ExitInfoComesBackByteForByte) {
     // The write-back time, HH:MM.
     EXPECT_EQ(after[portix::exit_info::kWriteTime], 5);
     EXPECT_EQ(after[portix::exit_info::kWriteTime + 3], ':');
+  }
+}
+
+// The caller's language goes back to the BBS as the language files allowed:
+// a language 0 becomes 1; a language the table lacks falls back to language 1
+// and stays as it was; when no record of the table gives a usable .RAL file,
+// the door takes its default file and the language goes back as 0. Nothing
+// else of the record changes.
+TEST_F(DoorSessionTest, TheCallersLanguageGoesBackAsTheLanguageFilesLeftIt) {
+  WriteConfig();
+  WriteGoodPickerConfig();
+  const std::string table = ReadFile(ra() + "LANGUAGE.RA");
+  const std::string texts = ReadFile(ra() + "ENGLISH.RAL");
+  struct Case {
+    const char* what;
+    std::uint8_t language;
+    bool table;        // ra/LANGUAGE.RA, whose one record names ra/ENGLISH.RAL
+    bool texts;        // ra/ENGLISH.RAL
+    bool defaultFile;  // ENGLISH.RAL in the node's directory, the default file
+    std::uint8_t languageBack;
+    bool noFileLogged;
+  };
+  const Case cases[] = {
+      {"the files are there", 1, true, true, false, 1, false},
+      {"language 0 means language 1", 0, true, true, false, 1, false},
+      {"a language the table lacks", 3, true, true, false, 3, false},
+      {"no LANGUAGE.RA", 1, false, true, false, 0, true},
+      {"LANGUAGE.RA without its .RAL file", 1, true, false, false, 0, true},
+      {"LANGUAGE.RA without its .RAL file, language 0", 0, true, false, false, 0, true},
+      {"no LANGUAGE.RA, the default file found", 2, false, true, true, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(screenFile());
+    fs::remove(ra() + "RA.LOG");
+    fs::remove(node() + "ENGLISH.RAL");
+    WriteFile(ra() + "LANGUAGE.RA", table);
+    WriteFile(ra() + "ENGLISH.RAL", texts);
+    if (!c.table) fs::remove(ra() + "LANGUAGE.RA");
+    if (!c.texts) fs::remove(ra() + "ENGLISH.RAL");
+    if (c.defaultFile) WriteFile(node() + "ENGLISH.RAL", texts);
+    const std::string before = WriteExitInfo(portix::ExitInfo::kSize, 60, c.language);
+
+    DoorResult result = RunAndLeaveTheList(Command(node()));
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const std::string after = ReadFile(ra() + "EXITINFO.BBS");
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_EQ(static_cast<std::uint8_t>(after[portix::exit_info::kLanguage]), c.languageBack);
+    for (std::size_t i = 0; i < after.size(); ++i) {
+      if (i == portix::exit_info::kLanguage) continue;
+      if (i >= portix::exit_info::kWriteTime && i < portix::exit_info::kWriteTime + 6) continue;
+      ASSERT_EQ(after[i], before[i]) << "byte " << i;
+    }
+    const bool logged = ReadFile(ra() + "RA.LOG").find("Unable to open any .RAL file") != std::string::npos;
+    EXPECT_EQ(logged, c.noFileLogged);
   }
 }
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "door/session/exit_info.h"
+#include "door/session/ra_config.h"
 #include "tests/caller_lines.h"
 #include "tests/door_process.h"
 #include "tests/emulated_screen.h"
@@ -102,8 +103,9 @@ class Call {
   // Waits until the sysop's screen is ready (and the caller's cursor at
   // cursor, when given), then until the caller's screen has caught up with
   // it. "" when both screens agree cell for cell; else what differs.
-  std::string Settle(const std::function<bool(const ScreenFile&)>& ready, std::pair<int, int> cursor = {0, 0}) {
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
+  std::string Settle(const std::function<bool(const ScreenFile&)>& ready, std::pair<int, int> cursor = {0, 0},
+                     std::chrono::milliseconds timeout = 10s) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
     std::string difference = "the sysop's screen never got ready";
     for (;;) {
       ReadFor(fd_, 20, received_);
@@ -154,6 +156,16 @@ class Call {
     return door_->Wait();
   }
 
+  // Reads until text has arrived after the first from bytes the caller got.
+  bool ReadUntilReceived(const std::string& text, std::size_t from = 0) {
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (received_.find(text, from) == std::string::npos) {
+      if (!ReadFor(fd_, 20, received_) || std::chrono::steady_clock::now() > deadline) return false;
+    }
+    return true;
+  }
+  const std::string& received() const { return received_; }
+
   std::string SettleShowing(const std::string& text) {
     return Settle([&](const ScreenFile& screen) { return screen.Contains(text); });
   }
@@ -200,8 +212,9 @@ class PickerE2eTest : public ::testing::Test {
     ASSERT_EQ(exitInfoBefore.size(), x::kSize);
   }
 
-  std::unique_ptr<Call> StartCall(std::vector<std::string> words, Line line) {
+  std::unique_ptr<Call> StartCall(std::vector<std::string> words, Line line, const KeysFifo* sysopKeys = nullptr) {
     DoorCommand command;
+    if (sysopKeys != nullptr) sysopKeys->Attach(command);
     command.program = program;
     command.args = std::move(words);
     command.directory = nodeDir;
@@ -371,6 +384,158 @@ TEST_F(PickerE2eTest, MessageAreasOfTheCurrentGroupCentred) {
   const DoorResult result = caller->End();
   EXPECT_EQ(result.exitCode, 0) << result.err;
   ExpectRecord({{x::kMsgArea, 4}});
+}
+
+TEST_F(PickerE2eTest, CentredNamesWithColourCodesFillTheirRows) {
+  // The codes take no columns: the row is padded from where the name ended
+  // on the screen, so the bar covers the list's whole width. The blanks
+  // before a name come from its length as stored, codes included.
+  const std::vector<sample_bbs::MessageAreaSpec> areas = {
+      {.name = "`f14:Pascal`f15: Echo", .group = 1},  // 20 stored, 11 shown: 15 - 10 = 5 blanks before
+      {.name = "`f11:Local`f7: Chat", .group = 1},    // 19 stored, 10 shown: 15 - 9 = 6 blanks before
+  };
+  ASSERT_TRUE(sample_bbs::WriteMessageAreas(systemDir + "/MESSAGES.RA", areas).ok());
+  auto caller = StartCall({"MAIL", "AREA", "CENTER"}, Line::Pty);
+  const auto background = [](const ScreenFile& screen, int column, int pageRow) {
+    return (screen.Attr(column, kList.listRow + pageRow - 1) >> 4) & 7;
+  };
+  // The bar on barRow in red from the list's first column to its last, the
+  // other row black.
+  const auto barOn = [&](int barRow) {
+    return caller->Settle(
+        [&](const ScreenFile& screen) {
+          if (screen.Row(kList.IndicatorRow()).find("[Page 1 of 1] <H>elp") == std::string::npos) return false;
+          for (int pageRow : {1, 2}) {
+            for (int column = kList.listColumn; column < kList.listColumn + kList.columnWidth; ++column) {
+              if (background(screen, column, pageRow) != (pageRow == barRow ? kList.barBg : kList.normalBg)) {
+                return false;
+              }
+            }
+          }
+          return true;
+        },
+        {kList.listColumn + kList.columnWidth - 1, kList.listRow + barRow - 1});
+  };
+  EXPECT_EQ(barOn(1), "") << ScreenFile(screenFile()).Dump();
+  EXPECT_EQ(caller->ListRow(1), std::string(5, ' ') + "Pascal Echo" + std::string(14, ' '));
+  EXPECT_EQ(caller->ListRow(2), std::string(6, ' ') + "Local Chat" + std::string(14, ' '));
+  const ScreenFile first(screenFile());
+  EXPECT_EQ(first.Attr(kList.listColumn + 5, kList.listRow), 0x4E) << "the name's own colour";
+  caller->Press(kDown);
+  EXPECT_EQ(barOn(2), "") << ScreenFile(screenFile()).Dump();
+  caller->Press(kEnter);
+  const DoorResult result = caller->End();
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  ExpectRecord({{x::kMsgArea, 2}});
+}
+
+TEST_F(PickerE2eTest, ThePageIndicatorShowsWholeWhereverItFits) {
+  // Only column 80 of the last row is never written: a character there would
+  // scroll the screen. Past column 80 there is nothing to show it on. No
+  // background, so everything else stays blank.
+  fs::remove(fs::path(program).parent_path() / "ZONEPICK.ANS");
+  struct Case {
+    const char* what;
+    std::uint8_t listColumn, listRow;  // 3 rows of 10 columns
+    const char* shown;                 // the indicator row from listColumn on
+  };
+  const Case cases[] = {
+      {"ends in column 79 of row 25", 60, 21, "[Page 1 of 1] <H>elp"},
+      {"would end in column 80 of row 25", 61, 21, "[Page 1 of 1] <H>el"},
+      {"ends in column 80 of row 24", 61, 20, "[Page 1 of 1] <H>elp"},
+      {"runs past column 80 of row 24", 66, 20, "[Page 1 of 1] <"},
+      {"runs past column 80 of row 25", 66, 21, "[Page 1 of 1]"},  // a blank in column 79
+      {"ends in column 80 of row 9", 61, 5, "[Page 1 of 1] <H>elp"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const sample_bbs::PickerConfigSpec list{.rowsPerPage = 3, .columnWidth = 10, .normalFg = 7, .normalBg = 0,
+                                            .barFg = 15, .barBg = 4, .listColumn = c.listColumn,
+                                            .listRow = c.listRow};
+    ASSERT_TRUE(sample_bbs::WritePickerConfig(fs::path(program).parent_path() / "ZONEPICK.CFG", list).ok());
+    fs::remove(screenFile());
+    WriteFile(exitInfoPath, exitInfoBefore);
+    auto caller = StartCall({}, Line::Pty);
+    const std::string indicatorRow = std::string(c.listColumn - 1, ' ') + c.shown;
+    EXPECT_EQ(caller->Settle(
+                  [&](const ScreenFile& screen) {
+                    return screen.Row(list.IndicatorRow()) == indicatorRow &&
+                           screen.Attr(list.listColumn, list.listRow) == kBarAttr;
+                  },
+                  {list.listColumn + list.columnWidth - 1, list.listRow}),
+              "")
+        << ScreenFile(screenFile()).Dump();
+    const ScreenFile screen(screenFile());
+    EXPECT_EQ(screen.Row(list.listRow), std::string(c.listColumn - 1, ' ') + "General Fi") << "nothing scrolled";
+    for (int row = 1; row <= 25; ++row) {
+      if (row >= list.listRow && row <= list.IndicatorRow()) continue;
+      EXPECT_EQ(screen.Row(row), "") << "row " << row << "\n" << screen.Dump();
+    }
+    caller->Press(kEsc);
+    EXPECT_EQ(caller->End().exitCode, 0);
+  }
+}
+
+TEST_F(PickerE2eTest, TheScreenComesBackWholeAfterTheSysopDrewOverIt) {
+  // Alt+F1 shows a file, Alt+F2 runs a program that writes to the caller.
+  const std::string news = bbs / "news.txt";
+  const std::string program = bbs / "prog.sh";
+  WriteFile(news, "\x1B[5;10HHarbour news tonight");
+  WriteFile(program, "#!/bin/sh\nprintf 'program here\\r\\n'\n");
+  fs::permissions(program, fs::perms::owner_all);
+  std::string config = ReadFile(systemDir + "/CONFIG.RA");
+  const auto setFunctionKey = [&config](int n, const std::string& command) {
+    const std::size_t at = portix::ra_config::kFunctionKeyCommands + 61 * (n - 1);
+    ASSERT_LE(command.size(), 60u);
+    config[at] = static_cast<char>(command.size());
+    config.replace(at + 1, command.size(), command);
+  };
+  setFunctionKey(1, "#" + news);
+  setFunctionKey(2, program);
+  WriteFile(systemDir + "/CONFIG.RA", config);
+  KeysFifo sysop(bbs / "keys");
+  auto caller = StartCall({}, Line::Pty, &sysop);
+  ASSERT_EQ(caller->SettleList("[Page 1 of 1] <H>elp", 1, "General Files"), "");
+  const std::string listed = ReadFile(screenFile());
+  const std::pair<int, int> barEnd{kList.listColumn + kList.columnWidth - 1, kList.listRow};
+
+  const struct {
+    const char* what;
+    std::string key;
+    std::string shown;  // what the caller gets
+  } cases[] = {
+      {"a file", "\x1B[1;3P", "Harbour news tonight"},
+      {"a program", "\x1B[1;3Q", "program here"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::size_t from = caller->received().size();
+    ASSERT_TRUE(sysop.Type(c.key));
+    ASSERT_TRUE(caller->ReadUntilReceived(c.shown, from));
+    if (std::string(c.what) == "a file") {
+      EXPECT_EQ(caller->SettleShowing(c.shown), "") << "it stays on both screens to be read";
+    }
+    // The caller's next key brings the screen back as it was. (A key typed
+    // while the door still finishes a display is dropped: he types again.)
+    std::string back = "never pressed";
+    for (int tries = 0; tries < 50 && !back.empty(); ++tries) {
+      caller->Press("x");
+      back = caller->Settle([&](const ScreenFile&) { return ReadFile(screenFile()) == listed; }, barEnd, 200ms);
+    }
+    EXPECT_EQ(back, "") << ScreenFile(screenFile()).Dump();
+  }
+
+  // Hot keys that draw nothing leave the screen alone: the sysop's Down right
+  // after them moves the bar, and nothing else is sent.
+  const std::size_t from = caller->received().size();
+  ASSERT_TRUE(sysop.Type("\x1Bo\x1Bs\x1BOP" + kDown));
+  EXPECT_EQ(caller->SettleList("[Page 1 of 1] <H>elp", 2), "");
+  EXPECT_EQ(caller->received().find("\x1B[2J", from), std::string::npos) << "no screen drawn again";
+  EXPECT_LT(caller->received().size() - from, 100u);
+  caller->Press(kEsc);
+  const DoorResult result = caller->End();
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  ExpectRecord({});
 }
 
 TEST_F(PickerE2eTest, MissingAndDamagedFilesEndTheRun) {

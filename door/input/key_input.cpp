@@ -1,10 +1,13 @@
 #include "door/input/key_input.h"
 
+#include <utility>
+
 #include "door/input/idle_wait.h"
 #include "door/input/inactivity.h"
 #include "door/input/local_keys.h"
 #include "door/input/remote_keys.h"
 #include "door/input/session_clock.h"
+#include "door/output/screen_drawings.h"
 #include "door/session/door_session.h"
 #include "platform/halt.h"
 #include "platform/local_keyboard.h"
@@ -12,6 +15,8 @@
 namespace portix {
 
 namespace {
+
+bool screenDrawnOver = false;
 
 // Takes the next character by the source rule.
 std::uint8_t TakeKey() {
@@ -39,6 +44,8 @@ bool SessionWatched() {
 bool KeyWaiting() {
   DoorSession& s = Session();
   if (!SessionWatched()) return platform::LocalKeyPressed();
+  // A poll draws only what the door did not ask for.
+  const std::uint64_t drawings = ScreenDrawings();
   SessionTick();
   PollLocalKeyboard();
   PollCallerLine();
@@ -48,8 +55,11 @@ bool KeyWaiting() {
     s.idleTicksAtCheck = 0;
   }
   CheckInactivity();
+  if (ScreenDrawings() != drawings) screenDrawnOver = true;
   return waiting;
 }
+
+bool TakeScreenDrawnOver() { return std::exchange(screenDrawnOver, false); }
 
 std::uint8_t GetKey() {
   if (!SessionWatched()) return platform::ReadLocalKeyChar();

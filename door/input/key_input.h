@@ -31,6 +31,13 @@ bool SessionWatched();
 // Never blocks, apart from the short waits for the rest of a key's sequence.
 bool KeyWaiting();
 
+// True once after a poll drew on the screens (door/output/screen_drawings.h):
+// a sysop's hot key showed a file, ran a program or wrote on the screen, or
+// the session clock wrote a time or inactivity warning. What the door had on
+// the screen is no longer whole; a door that keeps a screen of its own can
+// draw it again. The sysop's status line does not count. Cleared by the call.
+bool TakeScreenDrawnOver();
+
 // Waits for a key and returns its next character. Waiting sleeps in poll()
 // between polls (door/input/idle_wait.h).
 std::uint8_t GetKey();

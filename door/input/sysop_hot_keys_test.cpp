@@ -272,6 +272,42 @@ TEST_F(SysopHotKeysTest, FunctionKeyCommandsShowFilesOrNothing) {
   EXPECT_EQ(door_keys, "");
 }
 
+TEST_F(SysopHotKeysTest, AHotKeyThatDrawsOnTheScreensLeavesThemDrawnOver) {
+  WriteFile("NEWS.ANS", "Harbour news");
+  Session().exitInfo.setTimeLimit(3);  // Up gives 4, Down takes it back: "3 minutes" left
+  const struct {
+    const char* what;
+    std::string command;  // Alt+F3's
+    std::string keys;
+    bool drawnOver;
+  } cases[] = {
+      {"line noise", "", kAltG, true},
+      {"a file display", "#NEWS", kAltF3, true},
+      {"a function key that does nothing", "?HELP", kAltF3, false},
+      {"the sysop-next flag on the status line", "", kAltN, false},
+      {"a minute more on the status line", "", kUp, false},
+      {"another status page", "", "OQ", false},
+      {"the minute taken, with its warning", "", kDown, true},
+      {"a caller's key", "", "", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Session().raConfig.SetText(ra_config::kFunctionKeyCommands + 2 * 61, 60, c.command);
+    KeepReading();
+    TakeScreenDrawnOver();
+    if (c.keys.empty()) {
+      CallerSends("x");
+      door_keys += WaitingKeys();
+    } else {
+      Press(c.keys);
+    }
+    Received();
+    EXPECT_EQ(TakeScreenDrawnOver(), c.drawnOver);
+    EXPECT_FALSE(TakeScreenDrawnOver()) << "taken once";
+  }
+  EXPECT_EQ(door_keys, "x");
+}
+
 TEST_F(SysopHotKeysTest, TheShellRunsOnTheSysopsTerminalAndTheScreenComesBack) {
   // The shell notes what it was given as standard input: this node has no
   // sysop's terminal, so nothing (it must never be the caller's line).
@@ -290,8 +326,10 @@ TEST_F(SysopHotKeysTest, TheShellRunsOnTheSysopsTerminalAndTheScreenComesBack) {
   std::cout << "door text" << std::flush;
 
   KeepReading();
+  TakeScreenDrawnOver();
   Press("\x1bj");
   EXPECT_EQ(Received(), "door text\r\nto the shell\r\n\r\nback again\r\n");
+  EXPECT_TRUE(TakeScreenDrawnOver()) << "the caller's screen has the notices";
   EXPECT_EQ(ReadFile("shell-stdin"), "/dev/null\n");
   EXPECT_EQ(Row(1), "door text");
   EXPECT_EQ(Row(4), "back again");

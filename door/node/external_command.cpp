@@ -8,6 +8,7 @@
 #include "door/node/program_call.h"
 #include "door/output/caller_port.h"
 #include "door/output/output_hooks.h"
+#include "door/output/screen_drawings.h"
 #include "door/session/door_log.h"
 #include "door/session/door_session.h"
 #include "door/session/drop_files.h"
@@ -58,6 +59,8 @@ void StartProgram(const ProgramCall& call, bool useHook, ProgramConsole console)
     WriteLog("Command not run: its program name comes from the caller's record.");
     return;
   }
+  // Whatever the program shows is on the screens past the door's output.
+  CountScreenDrawing();
   if (useHook && s.execHook != nullptr) {
     s.execHook(call.program, call.parameters);
     return;

@@ -11,6 +11,7 @@
 #include "door/output/output_codes.h"
 #include "door/output/output_hooks.h"
 #include "door/output/output_looks.h"
+#include "door/output/screen_drawings.h"
 #include "door/output/terminal_ops.h"
 #include "door/session/door_session.h"
 #include "platform/local_console.h"
@@ -132,6 +133,7 @@ void KeepCallerInStepAfterWrap() {
 }
 
 void SendAndMirror(std::string_view text) {
+  CountScreenDrawing();
   SendText(text);
   AnsiMirrorText(text);
   KeepCallerInStepAfterWrap();

@@ -7,6 +7,7 @@
 #include "door/output/caller_port.h"
 #include "door/output/output_channel.h"
 #include "door/output/output_hooks.h"
+#include "door/output/screen_drawings.h"
 #include "door/output/terminal_encoding.h"
 #include "door/output/terminal_state.h"
 #include "door/session/door_session.h"
@@ -134,6 +135,7 @@ void ClearScreen() {
 }
 
 void ClearToEol() {
+  CountScreenDrawing();
   platform::LocalClearEol();
   if (!Started()) return;
   if (Avatar()) {
