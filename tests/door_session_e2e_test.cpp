@@ -148,8 +148,9 @@ TEST_F(DoorSessionTest, ExitInfoComesBackByteForByte) {
 // The caller's language goes back to the BBS as the language files allowed:
 // a language 0 becomes 1; a language the table lacks falls back to language 1
 // and stays as it was; when no record of the table gives a usable .RAL file,
-// the door takes its default file and the language goes back as 0. Nothing
-// else of the record changes.
+// the door takes its default file and the language goes back as 1, the
+// BBS's first language (the BBS knows no language 0). Nothing else of the
+// record changes.
 TEST_F(DoorSessionTest, TheCallersLanguageGoesBackAsTheLanguageFilesLeftIt) {
   WriteConfig();
   WriteGoodPickerConfig();
@@ -168,10 +169,10 @@ TEST_F(DoorSessionTest, TheCallersLanguageGoesBackAsTheLanguageFilesLeftIt) {
       {"the files are there", 1, true, true, false, 1, false},
       {"language 0 means language 1", 0, true, true, false, 1, false},
       {"a language the table lacks", 3, true, true, false, 3, false},
-      {"no LANGUAGE.RA", 1, false, true, false, 0, true},
-      {"LANGUAGE.RA without its .RAL file", 1, true, false, false, 0, true},
-      {"LANGUAGE.RA without its .RAL file, language 0", 0, true, false, false, 0, true},
-      {"no LANGUAGE.RA, the default file found", 2, false, true, true, 0, false},
+      {"no LANGUAGE.RA", 1, false, true, false, 1, true},
+      {"LANGUAGE.RA without its .RAL file", 1, true, false, false, 1, true},
+      {"LANGUAGE.RA without its .RAL file, language 0", 0, true, false, false, 1, true},
+      {"no LANGUAGE.RA, the default file found", 2, false, true, true, 1, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

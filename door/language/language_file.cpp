@@ -88,8 +88,10 @@ void LoadLanguage(void (*pauseAfterWarning)()) {
   }
   if (!usable) {
     Warn("Unable to use language 1. Trying " + language.defaultLanguageFile);
-    // The rest of the record keeps what the last record read left there.
-    s.exitInfo.setLanguage(0);
+    // The BBS knows no language 0 (the door itself reads 0 as 1 above): the
+    // caller goes back with the first language, the one the door fell back
+    // from. The rest of the record keeps what the last record read left there.
+    s.exitInfo.setLanguage(1);
     language.languageRecord.setName("Default");
     language.languageRecord.setRalPath(StripBlanks(language.defaultLanguageFile));
     const std::string path = language.languageRecord.ralPath();

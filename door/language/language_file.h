@@ -24,9 +24,9 @@ namespace portix {
 bool OpenLanguage(std::uint8_t number);
 
 // Runs once at door start-up, after the drop files are read: chooses the
-// language (exitInfo.language 0 becomes 1; 0 again when only the default file
-// is left), keeps the chosen .RAL file open for reading with other writers
-// denied, sets Language().promptCount, and makes the month names of the date
+// language (exitInfo.language 0 becomes 1, and it is 1 too when only the
+// default file is left), keeps the chosen .RAL file open for reading with
+// other writers denied, sets Language().promptCount, and makes the month names of the date
 // helpers come from the language. The final open and the read of the text
 // count end the program with a run-time error when they fail, since the file
 // opened a moment before.

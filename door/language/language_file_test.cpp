@@ -83,7 +83,7 @@ std::vector<ChainCase> ChainCases() {
                     {{"One", bbs.Path("GONE1.RAL"), "/txt/one/"}, {"Two", bbs.Path("GONE2.RAL"), "/txt/two/"}});
          Language().defaultLanguageFile = "  " + bbs.Path("ENGLISH.RAL") + " ";
        },
-       nullptr, {kTryLanguage1, kTryDefault}, false, 0, "Default", "/txt/one/",
+       nullptr, {kTryLanguage1, kTryDefault}, false, 1, "Default", "/txt/one/",
        "from ENGLISH.RAL"},
       {"a file another program holds locked is unusable", 1,
        [](LanguageBbs& bbs) {
@@ -92,10 +92,10 @@ std::vector<ChainCase> ChainCases() {
          WriteTable(bbs, "node/LANGUAGE.RA", {{"One", bbs.Path("ONE.RAL"), ""}});
          Language().defaultLanguageFile = bbs.Path("ENGLISH.RAL");
        },
-       "ONE.RAL", {kTryLanguage1, kTryDefault}, false, 0, "Default", "", "from ENGLISH.RAL"},
+       "ONE.RAL", {kTryLanguage1, kTryDefault}, false, 1, "Default", "", "from ENGLISH.RAL"},
       {"no file at all", 3,
        [](LanguageBbs& bbs) { Language().defaultLanguageFile = bbs.Path("ENGLISH.RAL"); },
-       nullptr, {kTryLanguage1, kTryDefault, kNoFile + "\r\n"}, true, 0, "Default", "", ""},
+       nullptr, {kTryLanguage1, kTryDefault, kNoFile + "\r\n"}, true, 1, "Default", "", ""},
   };
 }
 
