@@ -5,7 +5,9 @@
 #include <string>
 
 #include "door/input/delay.h"
+#include "door/input/idle_wait.h"
 #include "door/input/key_input.h"
+#include "door/input/local_keys.h"
 #include "door/output/terminal_ops.h"
 #include "door/output/terminal_state.h"
 #include "door/text/case.h"
@@ -55,12 +57,20 @@ class SelectionScreen {
         barShown = true;
       }
       portix::DelayWithKeys(15);
+      if (!WaitForKey()) {
+        // A sysop's hot key drew over the screen (a file shown, a program
+        // run): the picker's screen comes back at once.
+        ShowBackground();
+        DrawOverBackground();
+        barShown = false;
+        continue;
+      }
       const std::uint8_t key = static_cast<std::uint8_t>(portix::UpCaseChar(static_cast<char>(portix::GetKey())));
       if (portix::TakeScreenDrawnOver()) {
-        // Something drew over the screen meanwhile (a sysop's hot key, a
-        // warning of the session clock) and stayed to be read: the next key
-        // brings the whole screen back and does nothing else, so that no
-        // choice is made on a list the caller cannot see.
+        // The session clock wrote a time or inactivity warning over the
+        // screen, which stays to be read: the next key brings the whole
+        // screen back and does nothing else, so that no choice is made on a
+        // list the caller cannot see.
         if (key == 0) portix::GetKey();
         ShowBackground();
         DrawOverBackground();
@@ -94,6 +104,17 @@ class SelectionScreen {
   std::string_view NameAt(int pageRow) const {
     const std::size_t row = TableRow(pageRow);
     return row <= kAreaTableRows ? table_.Name(row) : std::string_view();
+  }
+
+  // Waits for a key; false when a sysop's hot key drew over the screen
+  // first.
+  static bool WaitForKey() {
+    for (;;) {
+      const bool waiting = portix::KeyWaiting();
+      if (portix::TakeHotKeyDrewOver()) return false;
+      if (waiting) return true;
+      portix::WaitForKeysOrClock();
+    }
   }
 
   // The page and its indicator over a background drawn whole again; the bar

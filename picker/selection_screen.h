@@ -10,10 +10,10 @@
 //   Esc            leave: escaped
 //   Enter          choose the row under the bar; nothing on an empty list
 //
-// When something drew over the screen while the list waited (a sysop's hot
-// key showed a file or ran a program, the session clock wrote a warning),
-// that stays until the next key, which draws the background, the page, its
-// indicator and the bar again and does nothing else.
+// When a sysop's hot key drew over the screen while the list waited (it
+// showed a file or ran a program), the background, the page, its indicator
+// and the bar are drawn again at once. A warning of the session clock stays
+// until the next key, which draws them again and does nothing else.
 //
 // Only the list rows, the page indicator below them (row listRow +
 // rowsPerPage + 1) and, for the help page and such a redraw, the whole screen

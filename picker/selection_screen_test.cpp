@@ -7,6 +7,7 @@
 
 #include "door/input/input_testing.h"
 #include "door/input/key_input.h"
+#include "door/input/session_clock.h"
 #include "door/input/sysop_hot_keys.h"
 #include "door/output/caller_line_testing.h"
 #include "door/session/door_session.h"
@@ -94,33 +95,44 @@ TEST_F(SelectionScreenTest, KeysMoveTheBarTurnPagesAndChoose) {
   EXPECT_NE(Log().find("ZPICK: No background found...."), std::string::npos) << Log();
 }
 
-TEST_F(SelectionScreenTest, TheKeyAfterADrawingOverTheScreenOnlyDrawsItAgain) {
-  // Alt+G, the sysop's line noise, draws over the list; Ctrl+PgUp (a minute
-  // more) draws nothing there.
+TEST_F(SelectionScreenTest, ADrawingOverTheScreenBringsItBackWhole) {
+  // Alt+G, the sysop's line noise, draws over the list and the list comes
+  // back at once; Ctrl+PgUp (a minute more) draws nothing there. A time
+  // warning of the session clock stays to be read until the next key, which
+  // only brings the list back.
   portix::DoorSession& s = portix::Session();
   s.hotKeyTable[34] = portix::LineNoise;
   s.hotKeyTable[132] = portix::AddMinute;
   struct Case {
     const char* sysop;
+    bool timeWarning;
     std::vector<std::string> keys;
     std::uint16_t number;
   };
   const Case cases[] = {
-      {"\x1Bg", {kDown, kEnter}, 10},           // Down only brings the list back
-      {"\x1Bg", {kRight, kEnter}, 10},          // an extended key whole
-      {"\x1Bg", {"x", kDown, kEnter}, 20},
-      {"\x1B[5;5~", {kDown, kEnter}, 20},       // nothing drawn: Down moves the bar
-      {"", {kDown, kEnter}, 20},
+      {"\x1Bg", false, {kDown, kEnter}, 20},
+      {"\x1Bg\x1Bg", false, {kEnter}, 10},
+      {"\x1B[5;5~", false, {kDown, kEnter}, 20},  // nothing drawn
+      {"", false, {kDown, kEnter}, 20},
+      {"", true, {kDown, kEnter}, 10},             // Down only brings the list back
+      {"", true, {kRight, kEnter}, 10},            // an extended key whole
+      {"", true, {"x", kDown, kEnter}, 20},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << ::testing::PrintToString(c.sysop) << ::testing::PrintToString(c.keys));
+    SCOPED_TRACE(::testing::Message() << ::testing::PrintToString(c.sysop) << c.timeWarning
+                                      << ::testing::PrintToString(c.keys));
     Fill(21);
+    s.exitInfo.setTimeLimit(c.timeWarning ? 4 : 60);
+    portix::KeyWaiting();
     portix::TakeScreenDrawnOver();
+    if (c.timeWarning) clock.AdvanceTicks(portix::kTicksPerMinute);
     SysopTypes(c.sysop);
     const Selection selection = Select(c.keys);
     EXPECT_EQ(selection.number, c.number);
     EXPECT_EQ(WaitingKeys(), "");
-    // Whatever the noise drew is gone: the page, its indicator and the bar.
+    if (c.timeWarning) EXPECT_NE(sent.find("Time remaining: 3 minutes"), std::string::npos) << sent;
+    // Whatever was drawn over the list is gone: the page, its indicator and
+    // the bar.
     EXPECT_EQ(ScreenText(5, 14, 20), "[Page 1 of 3] <H>elp");
     for (int k = 1; k <= 10; ++k) {
       EXPECT_EQ(ScreenText(5, 2 + k, 20), portix::PadRightSpace("Area " + std::to_string(k), 20)) << k;

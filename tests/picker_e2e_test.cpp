@@ -512,18 +512,15 @@ TEST_F(PickerE2eTest, TheScreenComesBackWholeAfterTheSysopDrewOverIt) {
     const std::size_t from = caller->received().size();
     ASSERT_TRUE(sysop.Type(c.key));
     ASSERT_TRUE(caller->ReadUntilReceived(c.shown, from));
-    if (std::string(c.what) == "a file") {
-      EXPECT_EQ(caller->SettleShowing(c.shown), "") << "it stays on both screens to be read";
-    }
-    // The caller's next key brings the screen back as it was. (A key typed
-    // while the door still finishes a display is dropped: he types again.)
-    std::string back = "never pressed";
-    for (int tries = 0; tries < 50 && !back.empty(); ++tries) {
-      caller->Press("x");
-      back = caller->Settle([&](const ScreenFile&) { return ReadFile(screenFile()) == listed; }, barEnd, 200ms);
-    }
-    EXPECT_EQ(back, "") << ScreenFile(screenFile()).Dump();
+    // The screen comes back as it was, with no key pressed.
+    EXPECT_EQ(caller->Settle([&](const ScreenFile&) { return ReadFile(screenFile()) == listed; }, barEnd), "")
+        << ScreenFile(screenFile()).Dump();
   }
+  // And the caller's next key does what it always does.
+  caller->Press(kDown);
+  EXPECT_EQ(caller->SettleList("[Page 1 of 1] <H>elp", 2), "");
+  caller->Press(kUp);
+  EXPECT_EQ(caller->SettleList("[Page 1 of 1] <H>elp", 1), "");
 
   // Hot keys that draw nothing leave the screen alone: the sysop's Down right
   // after them moves the bar, and nothing else is sent.

@@ -6,6 +6,7 @@
 #include "door/input/key_limits.h"
 #include "door/output/control_codes.h"
 #include "door/output/output_hooks.h"
+#include "door/output/screen_drawings.h"
 #include "door/session/door_session.h"
 #include "door/session/status_page_requests.h"
 #include "platform/local_keyboard.h"
@@ -20,6 +21,8 @@ constexpr std::uint8_t kF8 = 66;
 constexpr std::uint8_t kF9 = 67;
 constexpr std::uint8_t kF10 = 68;
 
+bool hotKeyDrewOver = false;
+
 HotKeyHandler HandlerFor(std::uint8_t scanCode) {
   return scanCode < kHotKeyCount ? Session().hotKeyTable[scanCode] : nullptr;
 }
@@ -31,10 +34,12 @@ void RunHotKey(HotKeyHandler handler) {
   DoorSession& s = Session();
   s.hotKeysEnabled = false;
   std::string savedStopKeys = std::exchange(s.stopKeys, std::string());
+  const std::uint64_t drawings = ScreenDrawings();
   {
     const ControlCodeScope sysopsText(ActingCodes::Performed);
     handler();
   }
+  if (ScreenDrawings() != drawings) hotKeyDrewOver = true;
   s.stopKeys = std::move(savedStopKeys);
   s.hotKeysEnabled = true;
 }
@@ -59,6 +64,8 @@ void HandleLocalExtendedKey(std::uint8_t scanCode) {
     Hooks().showStatusPage(scanCode - kF1 + 1 + kForcedRedraw);
   }
 }
+
+bool TakeHotKeyDrewOver() { return std::exchange(hotKeyDrewOver, false); }
 
 void PollLocalKeyboard() {
   DoorSession& s = Session();

@@ -22,4 +22,10 @@ void PollLocalKeyboard();
 // What happens to an extended key the sysop pressed (as described above).
 void HandleLocalExtendedKey(std::uint8_t scanCode);
 
+// True once after a hot key's handler drew on the screens
+// (door/output/screen_drawings.h): it showed a file, ran a program or wrote
+// on the screen. A door that keeps a screen of its own draws it again at
+// once: what the sysop did is his, not the door's. Cleared by the call.
+bool TakeHotKeyDrewOver();
+
 }  // namespace portix
