@@ -175,8 +175,7 @@ TEST_P(CallersNameInQuotesE2eTest, StaysTextInTheSysopsQuotes) {
   ASSERT_TRUE(WaitForFileText(nodeDir + "/single", "called by "));
   ASSERT_TRUE(keys.Type(kAltF2));
   ASSERT_TRUE(WaitForFileText(nodeDir + "/double", "\n"));
-  ASSERT_TRUE(Send(caller.fd(), "k"));
-  const DoorResult result = door.Wait();
+  const DoorResult result = door.Wait(KeepPressing(caller.fd(), "k"));
   EXPECT_EQ(result.exitCode, 0) << result.err;
 
   EXPECT_EQ(ReadFile(nodeDir + "/text"), last);
@@ -203,8 +202,7 @@ TEST_F(HotKeysE2eTest, AShellCommandNamedByTheCallerIsNotRun) {
   ASSERT_TRUE(keys.Type(kAltF1));
   EXPECT_TRUE(WaitForFileText(systemDir + "/RA.LOG",
                               "Command not run: its program name comes from the caller's record."));
-  ASSERT_TRUE(Send(caller.fd(), "k"));
-  EXPECT_EQ(door.Wait().exitCode, 0);
+  EXPECT_EQ(door.Wait(KeepPressing(caller.fd(), "k")).exitCode, 0);
   EXPECT_FALSE(fs::exists(nodeDir + "/x"));
 }
 
@@ -231,8 +229,7 @@ TEST_F(HotKeysE2eTest, ALongInterpreterPathRunsTheShellAndItsCommands) {
   ASSERT_TRUE(WaitForFileText(bbs / "starts", "3\n"));
   ASSERT_TRUE(keys.Type(kAltJ));
   EXPECT_TRUE(WaitForFileText(bbs / "starts", "3\n0\n")) << ReadFile(bbs / "starts");
-  ASSERT_TRUE(Send(caller.fd(), "k"));
-  EXPECT_EQ(door.Wait().exitCode, 0);
+  EXPECT_EQ(door.Wait(KeepPressing(caller.fd(), "k")).exitCode, 0);
   EXPECT_EQ(ReadFile(nodeDir + "/out"), "ok\n");
 }
 
