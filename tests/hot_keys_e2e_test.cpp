@@ -27,6 +27,8 @@ using namespace std::chrono_literals;
 // The sysop's keys as his terminal sends them.
 const std::string kAltF1 = "\x1b[1;3P";
 const std::string kAltF2 = "\x1b[1;3Q";
+const std::string kAltF3 = "\x1b[1;3R";
+const std::string kAltJ = "\x1bj";
 const std::string kAltO = "\x1bo";
 const std::string kAltS = "\x1bs";
 const std::string kCtrlPgUp = "\x1b[5;5~";
@@ -35,6 +37,15 @@ const std::string kDown = "\x1b[B";
 std::uint16_t U16At(const std::string& record, std::size_t offset) {
   return static_cast<std::uint16_t>(static_cast<std::uint8_t>(record.at(offset)) |
                                     static_cast<std::uint8_t>(record.at(offset + 1)) << 8);
+}
+
+// Waits (at most 10 s) until the file holds the text.
+bool WaitForFileText(const std::string& path, const std::string& text) {
+  for (int tries = 0; tries < 1000; ++tries) {
+    if (fs::exists(path) && ReadFile(path).find(text) != std::string::npos) return true;
+    std::this_thread::sleep_for(10ms);
+  }
+  return false;
 }
 
 class HotKeysE2eTest : public ::testing::Test {
@@ -135,6 +146,91 @@ TEST_F(HotKeysE2eTest, ACommandInADisplayedFileRunsWhenTheBbsAllowsIt) {
   EXPECT_NE(received.find("from the command ", at), std::string::npos) << received;
   EXPECT_NE(received.find("after, press a key", at), std::string::npos) << received;
   EXPECT_EQ(received.find(program), std::string::npos);  // the command is not shown
+}
+
+// The sysop's commands with the caller's name inside quotes of their own, run
+// for callers whose names are shell commands.
+class CallersNameInQuotesE2eTest : public HotKeysE2eTest, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(CallersNameInQuotesE2eTest, StaysTextInTheSysopsQuotes) {
+  const std::string name = GetParam();
+  const std::string first = name.substr(0, name.find(' '));
+  const std::string last = name.find(' ') == std::string::npos ? name : name.substr(name.find(' ') + 1);
+  sample_bbs::SampleBbsOptions options;
+  options.callerName = name;
+  options.textCommandsAllowed = true;
+  options.functionKeyCommands[0] = "*C /C printf '%s' 'called by *F *L' >single";
+  options.functionKeyCommands[1] = "*C /C echo \"*F\" > double";
+  Write(options);
+  WriteFile(bbs / "show.txt", "\x18*C /C printf %s \"*L\" >text|press a key");
+
+  DoorCommand command = Command(BuildDir() + "/examples/showfile", {bbs / "show.txt"});
+  command.env["COMSPEC"] = "/bin/sh";
+  DoorProcess door(command);
+  caller.CloseDoorEnd();
+  ASSERT_NE(ReadUntil(caller.fd(), "press a key").find("press a key"), std::string::npos);
+  // A key of the sysop's while a command runs is the door's, not a hot key:
+  // each waits for the one before to be done.
+  ASSERT_TRUE(keys.Type(kAltF1));
+  ASSERT_TRUE(WaitForFileText(nodeDir + "/single", "called by "));
+  ASSERT_TRUE(keys.Type(kAltF2));
+  ASSERT_TRUE(WaitForFileText(nodeDir + "/double", "\n"));
+  const DoorResult result = door.Wait(KeepPressing(caller.fd(), "k"));
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+
+  EXPECT_EQ(ReadFile(nodeDir + "/text"), last);
+  EXPECT_EQ(ReadFile(nodeDir + "/single"), "called by " + first + " " + last);
+  EXPECT_EQ(ReadFile(nodeDir + "/double"), first + "\n");
+  EXPECT_FALSE(fs::exists(nodeDir + "/x"));
+}
+
+INSTANTIATE_TEST_SUITE_P(HostileNames, CallersNameInQuotesE2eTest,
+                         ::testing::Values("a;touch${IFS}x;b", "$(touch${IFS}x)", "Zed `touch x`'\"\\$HOME"));
+
+TEST_F(HotKeysE2eTest, AShellCommandNamedByTheCallerIsNotRun) {
+  sample_bbs::SampleBbsOptions options;
+  options.callerName = "touch";
+  options.functionKeyCommands[0] = "*C /C *F x";
+  Write(options);
+  WriteFile(bbs / "show.txt", "press a key");
+
+  DoorCommand command = Command(BuildDir() + "/examples/showfile", {bbs / "show.txt"});
+  command.env["COMSPEC"] = "/bin/sh";
+  DoorProcess door(command);
+  caller.CloseDoorEnd();
+  ASSERT_NE(ReadUntil(caller.fd(), "press a key").find("press a key"), std::string::npos);
+  ASSERT_TRUE(keys.Type(kAltF1));
+  EXPECT_TRUE(WaitForFileText(systemDir + "/RA.LOG",
+                              "Command not run: its program name comes from the caller's record."));
+  EXPECT_EQ(door.Wait(KeepPressing(caller.fd(), "k")).exitCode, 0);
+  EXPECT_FALSE(fs::exists(nodeDir + "/x"));
+}
+
+TEST_F(HotKeysE2eTest, ALongInterpreterPathRunsTheShellAndItsCommands) {
+  // COMSPEC, 100 characters and more, names a shell that notes how many
+  // words each start gets.
+  const std::string deep = bbs / ("shells/" + std::string(60, 'd') + "/" + std::string(60, 'e'));
+  fs::create_directories(deep);
+  const std::string shell = deep + "/sh";
+  WriteFile(shell, "#!/bin/sh\necho $# >> " + (bbs / "starts") + "\nexec /bin/sh \"$@\"\n");
+  chmod(shell.c_str(), 0755);
+  sample_bbs::SampleBbsOptions options;
+  options.functionKeyCommands[0] = "*C /C echo ok >out";
+  Write(options);
+  WriteFile(bbs / "show.txt", "press a key");
+
+  DoorCommand command = Command(BuildDir() + "/examples/showfile", {bbs / "show.txt"});
+  command.env["COMSPEC"] = shell;
+  DoorProcess door(command);
+  caller.CloseDoorEnd();
+  ASSERT_NE(ReadUntil(caller.fd(), "press a key").find("press a key"), std::string::npos);
+  ASSERT_TRUE(keys.Type(kAltF1));
+  // -c, the command and the shell's name; then the sysop's shell, without words.
+  ASSERT_TRUE(WaitForFileText(bbs / "starts", "3\n"));
+  ASSERT_TRUE(keys.Type(kAltJ));
+  EXPECT_TRUE(WaitForFileText(bbs / "starts", "3\n0\n")) << ReadFile(bbs / "starts");
+  EXPECT_EQ(door.Wait(KeepPressing(caller.fd(), "k")).exitCode, 0);
+  EXPECT_EQ(ReadFile(nodeDir + "/out"), "ok\n");
 }
 
 TEST_F(HotKeysE2eTest, ThePickerLocksTheDialoguesAndMovesTheTimeKeys) {

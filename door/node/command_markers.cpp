@@ -40,8 +40,16 @@ class Expansion {
     length_ += text.size();
     command_.pieces.push_back({std::move(text), true, recordText});
   }
+  // The interpreter's path names the program to run: cut, it would name
+  // another file or none, so it goes in whole and takes no room of the line.
+  void Interpreter(const std::string& path) {
+    if (full()) return;
+    command_.pieces.push_back({path, true, false});
+  }
 
  private:
+  // The line's length without the interpreter's path: the room a DOS command
+  // line had for the program's parameters.
   bool full() const { return length_ >= kCommandLineMax; }
 
   ExpandedCommand& command_;
@@ -79,7 +87,7 @@ ExpandedCommand ExpandMarkers(std::string_view commandLine, const MarkerValues& 
     }
     switch (UpCaseChar(commandLine[p + 1])) {
       case 'B': out.Value(IntToText(values.baudRate), false); break;
-      case 'C': out.Value(values.interpreter, false); break;
+      case 'C': out.Interpreter(values.interpreter); break;
       case 'F': out.Value(FirstName(values.userName), true); break;
       case 'L': out.Value(LastName(values.userName), true); break;
       case 'G': out.Value(values.ansi ? "1" : "0", false); break;

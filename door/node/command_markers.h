@@ -13,10 +13,12 @@
 //   *#  nothing; the caller's chat request is dropped after the program
 //
 // *F is the name up to its first blank and *L the rest after it; a one-word
-// name gives that word for both. Every value is cut to 40 characters. A "*"
-// before any other character, and a "*" at the very end, stay as they are.
-// The line is scanned once from left to right: an inserted value is never
-// scanned for markers itself, and the whole line is cut to 255 characters.
+// name gives that word for both. Every value but *C is cut to 40 characters;
+// the interpreter's path goes in whole, since a part of it would name another
+// program or none. A "*" before any other character, and a "*" at the very
+// end, stay as they are. The line is scanned once from left to right: an
+// inserted value is never scanned for markers itself, and the line, not
+// counting the interpreter's path, is cut to 255 characters.
 //
 // The result keeps each value apart from the text around it, so that the
 // runner can tell what came from the sysop's configuration and what from the

@@ -36,7 +36,8 @@ TEST(ExpandMarkers, ReplacesEachMarkerOnceFromLeftToRight) {
       {"**N *", Values(), "*3 *"},  // the first "*" is text, the second starts a marker
       {"*F*L", Values("*N *T"), "*N*T"},  // an inserted value is not scanned again
       {"*C /C DIR", Values(), "/bin/bash /C DIR"},
-      {"*C", Values("Ann", longPath), longPath.substr(0, 40)},  // every value cut to 40
+      {"*F", Values(longPath), longPath.substr(0, 40)},  // every value of the caller or session cut to 40
+      {"*C /C x", Values("Ann", longPath), longPath + " /C x"},  // the interpreter's path whole
       {"", Values(), ""},
   };
   for (const auto& c : cases) EXPECT_EQ(ExpandMarkers(c.line, c.values).Text(), c.text) << c.line;
@@ -66,6 +67,13 @@ TEST(ExpandMarkers, TheLineIsCutTo255Characters) {
   const std::string line = std::string(250, 'x') + " *B *N";
   const std::string text = ExpandMarkers(line, Values()).Text();
   EXPECT_EQ(text, std::string(250, 'x') + " 2400");
+}
+
+TEST(ExpandMarkers, TheInterpreterIsNeitherCutNorCountedInTheLine) {
+  const std::string longPath = "/opt/bbs/" + std::string(300, 'd') + "/sh";
+  const std::string rest = " /C " + std::string(246, 'x') + " *B *N";
+  const std::string text = ExpandMarkers("*C" + rest, Values("Ann", longPath)).Text();
+  EXPECT_EQ(text, longPath + " /C " + std::string(246, 'x') + " 2400");
 }
 
 }  // namespace

@@ -55,9 +55,14 @@ platform::ChildConsole SysopsConsole() {
 void StartProgram(const ProgramCall& call, bool useHook, ProgramConsole console) {
   DoorSession& s = Session();
   if (call.program.empty()) return;
-  if (call.refused) {
-    WriteLog("Command not run: its program name comes from the caller's record.");
-    return;
+  switch (call.refusal) {
+    case Refusal::kNone: break;
+    case Refusal::kRecordNamesProgram:
+      WriteLog("Command not run: its program name comes from the caller's record.");
+      return;
+    case Refusal::kRecordInArithmetic:
+      WriteLog("Command not run: the shell would read the caller's record as arithmetic.");
+      return;
   }
   // Whatever the program shows is on the screens past the door's output.
   CountScreenDrawing();

@@ -21,9 +21,10 @@
 // A directory that cannot be entered ends the door as run-time error 3.
 //
 // A program that cannot be started, and its exit code, are not reported: the
-// door goes on as after any run. A program name taken from the caller's
-// record is never run (the door log says so). Saving and restoring the
-// screen around the call is the caller's business.
+// door goes on as after any run. A program, or a command of the shell, that
+// the caller's record would name is never run, nor a shell command that would
+// read his record as arithmetic (the door log says so). Saving and restoring
+// the screen around the call is the caller's business.
 
 #include <string_view>
 

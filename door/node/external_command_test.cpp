@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -143,33 +142,22 @@ TEST_F(ExternalCommandTest, TheCallersLineCarriesTheProgramBetweenTheDoorsOutput
   EXPECT_TRUE(CarrierPresent());
 }
 
-// The words of a text, each followed by "|", as the test script writes its
-// arguments.
-std::string Words(const std::string& text) {
-  std::string words;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const std::size_t end = std::min(text.find(' ', i), text.size());
-    if (end > i) words += text.substr(i, end - i) + "|";
-    i = end + 1;
-  }
-  return words;
-}
-
 TEST_F(ExternalCommandTest, ACallersNameStaysTextToTheProgramAndToTheShell) {
   Script("args.sh", "for a in \"$@\"; do printf '%s|' \"$a\"; done > " + Path("args") + "\n");
   setenv("COMSPEC", "/bin/sh", 1);
-  for (const std::string name : {"x; touch PWNED", "$(touch PWNED)", "`touch PWNED` >x", "a'b \"c|d"}) {
+  for (const std::string name : {"x; touch PWNED", "$(touch PWNED)", "`touch PWNED` >x", "a'b \"c|d",
+                                 "Zed Q Public"}) {
     SCOPED_TRACE(name);
     Session().exitInfo.SetText(exit_info::kUserName, 35, name);
     const std::string first = name.substr(0, name.find(' '));
     const std::string last = name.substr(name.find(' ') + 1);
-    // Without a shell: the words of the line are the arguments.
+    // Without a shell and through it, each value is one word, as it stands.
     RunExternal(Path("args.sh") + " *F *L");
-    EXPECT_EQ(Read("args"), Words(first + " " + last));
-    // Through the shell: each value is one word, as it stands.
+    EXPECT_EQ(Read("args"), first + "|" + last + "|");
     RunExternal("*C /C " + Path("args.sh") + " *F *L");
     EXPECT_EQ(Read("args"), first + "|" + last + "|");
+    RunExternal("*C /C " + Path("args.sh") + " '*F *L' \"*L\"");
+    EXPECT_EQ(Read("args"), first + " " + last + "|" + last + "|");
     EXPECT_FALSE(fs::exists(Path("node1/PWNED")));
     EXPECT_FALSE(fs::exists(Path("node1/x")));
   }
@@ -177,11 +165,37 @@ TEST_F(ExternalCommandTest, ACallersNameStaysTextToTheProgramAndToTheShell) {
 
 TEST_F(ExternalCommandTest, AProgramNamedByTheCallersRecordIsNotRun) {
   Script("node1/touch", "touch PWNED\n");
-  Session().exitInfo.SetText(exit_info::kUserName, 35, "./touch PWNED");
-  RunExternal("*F *L");
-  EXPECT_FALSE(fs::exists(Path("node1/PWNED")));
-  EXPECT_NE(Read("PORTIX.LOG").find("Command not run: its program name comes from the caller's record."),
-            std::string::npos);
+  setenv("COMSPEC", "/bin/sh", 1);
+  const struct {
+    std::string line;
+    std::string userName;
+  } cases[] = {
+      {"*F *L", "./touch PWNED"},
+      {"*C /C *F PWNED", "touch"},
+      {"*C /C true && *F PWNED", "touch"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    fs::remove(Path("PORTIX.LOG"));
+    Session().exitInfo.SetText(exit_info::kUserName, 35, c.userName);
+    RunExternal(c.line);
+    EXPECT_FALSE(fs::exists(Path("node1/PWNED")));
+    EXPECT_NE(Read("PORTIX.LOG").find("Command not run: its program name comes from the caller's record."),
+              std::string::npos);
+  }
+}
+
+TEST_F(ExternalCommandTest, TheInterpreterRunsWholeHoweverLongItsPath) {
+  // COMSPEC in a deep directory: a shell that notes each start.
+  const std::string deep = "shells/" + std::string(60, 'd') + "/" + std::string(60, 'e');
+  fs::create_directories(Path(deep));
+  const std::string shell = Script(deep + "/sh", "echo started >> " + Path("starts") + "\nexec /bin/sh \"$@\"\n");
+  ASSERT_GT(shell.size(), 130u);
+  setenv("COMSPEC", shell.c_str(), 1);
+  RunExternal("*C /C printf %s ok >out");
+  EXPECT_EQ(Read("node1/out"), "ok");
+  RunExternal("*C", ProgramConsole::SysopsTerminal);
+  EXPECT_EQ(Read("starts"), "started\nstarted\n");
 }
 
 TEST_F(ExternalCommandTest, ChatRequestDroppedWithHashMarker) {

@@ -2,107 +2,95 @@
 
 #include <algorithm>
 
+#include "door/node/shell_command.h"
+
 namespace portix {
 
 namespace {
 
 bool IsBlank(char ch) { return ch == ' ' || ch == '\t'; }
 
-// The expanded line character by character, each with the piece it came from.
-struct FlatLine {
-  explicit FlatLine(const ExpandedCommand& command) : pieces(command.pieces) {
-    for (std::size_t k = 0; k < pieces.size(); ++k) {
-      text += pieces[k].text;
-      owner.insert(owner.end(), pieces[k].text.size(), k);
-    }
-  }
-  const CommandPiece& PieceAt(std::size_t i) const { return pieces[owner[i]]; }
-  bool Literal(std::size_t i) const { return !PieceAt(i).marker; }
-  bool RecordText(std::size_t from, std::size_t to) const {
-    for (std::size_t i = from; i < to; ++i) {
-      if (PieceAt(i).recordText) return true;
-    }
-    return false;
-  }
-
-  const std::vector<CommandPiece>& pieces;
-  std::string text;
-  std::vector<std::size_t> owner;
+struct Word {
+  std::string text{};
+  std::size_t begin = 0;    // where it starts in the line's text
+  std::size_t end = 0;      // and ends
+  bool literal = true;      // only text of the command line
+  bool recordText = false;  // holds text of the caller's record
 };
 
-// "/C" (either case) as literal text at from, followed by a literal blank or
-// the end.
-bool ShellSwitchAt(const FlatLine& line, std::size_t from) {
-  const std::string& t = line.text;
-  if (from + 2 > t.size() || t[from] != '/' || (t[from + 1] != 'C' && t[from + 1] != 'c')) return false;
-  if (!line.Literal(from) || !line.Literal(from + 1)) return false;
-  return from + 2 == t.size() || (IsBlank(t[from + 2]) && line.Literal(from + 2));
-}
-
-// The shell's command from `from` on: literal text as it is, each marker
-// value (or what of it lies there) as one quoted word.
-std::string ShellCommand(const FlatLine& line, std::size_t from) {
-  std::string command;
-  std::size_t i = from;
-  while (i < line.text.size()) {
-    if (line.Literal(i)) {
-      command += line.text[i++];
+// The words of the line, parted by the blanks of its own text only.
+std::vector<Word> SplitWords(const ExpandedCommand& command) {
+  std::vector<Word> words;
+  bool inWord = false;
+  std::size_t at = 0;
+  const auto extend = [&](std::string_view text) -> Word& {
+    if (!inWord) words.push_back({.begin = at});
+    inWord = true;
+    Word& word = words.back();
+    word.text += text;
+    at += text.size();
+    word.end = at;
+    return word;
+  };
+  for (const CommandPiece& piece : command.pieces) {
+    if (piece.marker) {
+      Word& word = extend(piece.text);
+      word.literal = false;
+      word.recordText = word.recordText || piece.recordText;
       continue;
     }
-    std::size_t end = i;
-    while (end < line.text.size() && line.owner[end] == line.owner[i]) ++end;
-    command += ShellQuoted(std::string_view(line.text).substr(i, end - i));
-    i = end;
-  }
-  return command;
-}
-
-std::vector<std::string> SplitOnBlanks(std::string_view text) {
-  std::vector<std::string> words;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    while (i < text.size() && IsBlank(text[i])) ++i;
-    std::size_t end = i;
-    while (end < text.size() && !IsBlank(text[end])) ++end;
-    if (end > i) words.emplace_back(text.substr(i, end - i));
-    i = end;
+    for (char ch : piece.text) {
+      if (IsBlank(ch)) {
+        inWord = false;
+        ++at;
+      } else {
+        extend(std::string_view(&ch, 1));
+      }
+    }
   }
   return words;
 }
 
-}  // namespace
-
-std::string ShellQuoted(std::string_view text) {
-  std::string quoted = "'";
-  for (char ch : text) {
-    if (ch == '\'') {
-      quoted += "'\\''";
-    } else {
-      quoted += ch;
+// The pieces of the line from the start of a word on.
+std::vector<CommandPiece> PiecesFrom(const ExpandedCommand& command, std::size_t from) {
+  std::vector<CommandPiece> rest;
+  std::size_t at = 0;
+  for (const CommandPiece& piece : command.pieces) {
+    const std::size_t end = at + piece.text.size();
+    if (at >= from) {
+      rest.push_back(piece);
+    } else if (end > from) {
+      rest.push_back({piece.text.substr(from - at), piece.marker, piece.recordText});
     }
+    at = end;
   }
-  return quoted + "'";
+  return rest;
 }
 
-ProgramCall PlanProgramCall(const ExpandedCommand& command, const std::string& interpreter) {
-  const FlatLine line(command);
-  const std::string& text = line.text;
-  ProgramCall call;
-  std::size_t start = 0;
-  while (start < text.size() && IsBlank(text[start])) ++start;
-  std::size_t end = start;
-  while (end < text.size() && !IsBlank(text[end])) ++end;
-  call.program = text.substr(start, end - start);
-  call.refused = line.RecordText(start, end);
-  const std::size_t parametersAt = std::min(end + 1, text.size());
-  call.parameters = text.substr(parametersAt);
+// "/C" (either case) as text of the command line.
+bool IsShellSwitch(const Word& word) { return word.literal && (word.text == "/C" || word.text == "/c"); }
 
-  if (!call.program.empty() && call.program == interpreter && ShellSwitchAt(line, parametersAt)) {
-    std::size_t from = parametersAt + 2;
-    while (from < text.size() && IsBlank(text[from]) && line.Literal(from)) ++from;
-    call.arguments = {"-c", ShellCommand(line, from)};
+}  // namespace
+
+ProgramCall PlanProgramCall(const ExpandedCommand& command, const std::string& interpreter) {
+  ProgramCall call;
+  const std::vector<Word> words = SplitWords(command);
+  if (words.empty()) return call;
+  const std::string text = command.Text();
+  const Word& program = words[0];
+  call.program = program.text;
+  call.parameters = text.substr(std::min(program.end + 1, text.size()));
+  if (program.recordText) call.refusal = Refusal::kRecordNamesProgram;
+
+  if (!program.text.empty() && program.text == interpreter && words.size() > 1 && IsShellSwitch(words[1])) {
+    const std::size_t from = words.size() > 2 ? words[2].begin : text.size();
+    const ShellCommand shell = PlanShellCommand(PiecesFrom(command, from));
+    call.arguments = {"-c", shell.text, call.program};
+    call.arguments.insert(call.arguments.end(), shell.values.begin(), shell.values.end());
+    if (shell.recordInArithmetic) call.refusal = Refusal::kRecordInArithmetic;
+    if (shell.recordNamesCommand) call.refusal = Refusal::kRecordNamesProgram;
   } else {
-    call.arguments = SplitOnBlanks(call.parameters);
+    for (std::size_t i = 1; i < words.size(); ++i) call.arguments.push_back(words[i].text);
   }
   return call;
 }
