@@ -65,6 +65,30 @@ TEST_F(BbsConfigTest, ConfigFoundThroughRaWithModem) {
   EXPECT_EQ(output.text(), "");
 }
 
+// MODEM.RA as older versions of the BBS write it and as newer ones do, with
+// settings of their own after the record the door reads.
+TEST_F(BbsConfigTest, ModemRecordIsReadFromShortAndLongFiles) {
+  const std::string system = bbs.dir("ra");
+  bbs.WriteRecord("ra/CONFIG.RA", Config(0x200, system, "Modem sizes"));
+  setenv("RA", system.c_str(), 1);
+  ModemConfig modem;
+  modem.SetU8(modem_config::kBreakOnPurge, 1);
+  modem.SetText(modem_config::kErrorFreeTag, 15, "/V42BIS");
+  const std::string record(reinterpret_cast<const char*>(modem.Bytes().data()), ModemConfig::kSize);
+  for (const std::size_t size : {std::size_t{1159}, std::size_t{1287}}) {
+    SCOPED_TRACE(size);
+    bbs.Write("ra/MODEM.RA", record + std::string(size - ModemConfig::kSize, '\x5A'));
+    ResetSession();
+    Session().startDir = bbs.dir("node1");
+    CaptureOutput output;
+    FindRaSystemDir();
+    EXPECT_TRUE(Session().modemLoaded);
+    EXPECT_EQ(Session().modemConfig, modem);
+    EXPECT_EQ(Session().modemConfig.errorFreeTag(), "/V42BIS");
+    EXPECT_EQ(output.text(), "");
+  }
+}
+
 TEST_F(BbsConfigTest, OldVersionIsRejectedBeforeModemIsRead) {
   const std::string system = bbs.dir("ra");
   bbs.WriteRecord("node1/CONFIG.RA", Config(511, system, "Old"));
