@@ -176,7 +176,7 @@ TEST_F(LimitsTest, HighestLevelNotAboveWinsFirstOfEqual) {
   };
   const Case cases[] = {
       {50, 2400, 10, 50, 203},   // first level-20 entry, 2400 bps at offset 8
-      {50, 38400, 0, 60, 220},   // a speed not in the list
+      {50, 38400, 0, 60, 220},   // 38400 shares offset 24 with the speeds not in the list
       {50, 0, 0, 60, 230},       // local
       {50, 300, 75, 1, 201},     // 60 minutes a day, 75 used: one minute
       {5, 2400, 0, 1, 0},        // nothing qualifies
@@ -190,6 +190,33 @@ TEST_F(LimitsTest, HighestLevelNotAboveWinsFirstOfEqual) {
     EXPECT_EQ(Session().exitInfo.timeLimit(), c.timeLimit);
     EXPECT_EQ(Session().exitInfo.downloadLimit(), c.downloadLimit);
     EXPECT_EQ(Session().exitInfo.security(), c.level);
+  }
+}
+
+// Every speed with a field of its own in the 80-byte entry takes its limit
+// from there; another speed from offset 24, a local session from offset 26.
+TEST_F(LimitsTest, EachSpeedHasItsOwnDownloadLimit) {
+  const struct {
+    std::uint32_t speed;
+    std::size_t offset;
+  } cases[] = {
+      {300, 4},     {1200, 6},    {2400, 8},    {4800, 10},   {7200, 12},   {9600, 14},
+      {12000, 16},  {14400, 18},  {16800, 20},  {19200, 22},  {38400, 24},  {21600, 38},
+      {24000, 40},  {26400, 42},  {28800, 44},  {57600, 46},  {64000, 48},  {31200, 63},
+      {33600, 65},  {115200, 67}, {0, 26},      {2000, 24},   {14401, 24},  {65535, 24},
+  };
+  LimitsEntry entry;
+  entry.SetU16(limits_entry::kSecurity, 40);
+  entry.SetU16(limits_entry::kMinutesPerDay, 90);
+  for (const auto& c : cases) entry.SetU16(c.offset, static_cast<std::uint16_t>(1000 + c.offset));
+  bbs.WriteRecord("ra/LIMITS.RA", entry);
+  Session().systemDir = bbs.dir("ra");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.speed);
+    // The caller's record holds the speed in 16 bits: 115200 as its low 16.
+    Session().exitInfo.SetU16(exit_info::kBaudRate, static_cast<std::uint16_t>(c.speed));
+    ApplyLimits(50);
+    EXPECT_EQ(Session().exitInfo.downloadLimit(), 1000 + c.offset);
   }
 }
 
