@@ -42,9 +42,17 @@ std::size_t ReadRecordPrefix(DosFile& file, Record& record) {
 
 }  // namespace
 
+const char* SystemDirVariable() {
+  const auto set = [](const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+  };
+  return !set("RA") && set("ELEBBS") ? "ELEBBS" : "RA";
+}
+
 void FindRaSystemDir() {
   DoorSession& s = Session();
-  const char* ra = std::getenv("RA");
+  const char* ra = std::getenv(SystemDirVariable());
   s.systemDir = ra ? std::string(ra) : std::string();
   if (!s.systemDir.empty()) s.systemDir = AddBackslash(s.systemDir);
   ReadRaConfig();

@@ -20,8 +20,12 @@ class BbsConfigTest : public ::testing::Test {
     Session().startDir = bbs.dir("node1");
     Session().bbsFound = true;
     unsetenv("RA");
+    unsetenv("ELEBBS");
   }
-  void TearDown() override { unsetenv("RA"); }
+  void TearDown() override {
+    unsetenv("RA");
+    unsetenv("ELEBBS");
+  }
 
   RaConfig Config(std::uint16_t version, const std::string& systemPath, const std::string& name) {
     RaConfig config;
@@ -86,6 +90,38 @@ TEST_F(BbsConfigTest, ModemRecordIsReadFromShortAndLongFiles) {
     EXPECT_EQ(Session().modemConfig, modem);
     EXPECT_EQ(Session().modemConfig.errorFreeTag(), "/V42BIS");
     EXPECT_EQ(output.text(), "");
+  }
+}
+
+// A BBS that starts its doors without a shell names its system directory in
+// ELEBBS; RA, when set, still decides.
+TEST_F(BbsConfigTest, SystemDirectoryFromElebbsWhenRaIsNotSet) {
+  const std::string system = bbs.dir("ra");
+  const std::string other = bbs.dir("other");
+  bbs.WriteRecord("ra/CONFIG.RA", Config(0x200, system, "Through the variable"));
+  const struct {
+    const char* what;
+    const char* ra;  // nullptr: not set
+    const char* elebbs;
+    const char* variable;
+    std::string bbsName;
+  } cases[] = {
+      {"ELEBBS alone", nullptr, system.c_str(), "ELEBBS", "Through the variable"},
+      {"RA alone", system.c_str(), nullptr, "RA", "Through the variable"},
+      {"RA before ELEBBS", system.c_str(), other.c_str(), "RA", "Through the variable"},
+      {"an empty RA", "", system.c_str(), "ELEBBS", "Through the variable"},
+      {"neither", nullptr, nullptr, "RA", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.ra ? setenv("RA", c.ra, 1) : unsetenv("RA");
+    c.elebbs ? setenv("ELEBBS", c.elebbs, 1) : unsetenv("ELEBBS");
+    EXPECT_STREQ(SystemDirVariable(), c.variable);
+    ResetSession();
+    Session().startDir = bbs.dir("node1");
+    CaptureOutput output;
+    FindRaSystemDir();
+    EXPECT_EQ(Session().raConfig.bbsName(), c.bbsName);
   }
 }
 
