@@ -93,19 +93,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto numberOf = [&](std::size_t position) {
     return numbered ? OwnNumber(file, kind, position) : static_cast<std::uint16_t>(position + 1);
   };
-  // Each row is the next record after the previous row's that is named and
-  // goes by the row's number.
+  // Each row is a named record after the previous row's that goes by the
+  // row's number and has the row's name (several records may share both).
+  const auto isRow = [&](std::size_t position, std::size_t row) {
+    const std::string name = RecordName(file, kind, position);
+    return numberOf(position) == table->Number(row) && !name.empty() &&
+           table->Name(row) == name.substr(0, reader.columnWidth);
+  };
   std::size_t next = 0;
   for (std::size_t row = 1; row <= kAreaTableRows && !table->Name(row).empty(); ++row) {
-    const std::uint16_t number = table->Number(row);
-    if (number == 0) portix::fuzz::Finding("a row goes by number 0");
-    while (next < records && (numberOf(next) != number || RecordName(file, kind, next).empty())) ++next;
+    if (table->Number(row) == 0) portix::fuzz::Finding("a row goes by number 0");
+    while (next < records && !isRow(next, row)) ++next;
     if (next == records) {
-      portix::fuzz::Finding("rows out of the file's order");
+      portix::fuzz::Finding("a row is not the next of the file's records with its number and name");
       break;
-    }
-    if (table->Name(row) != RecordName(file, kind, next).substr(0, reader.columnWidth)) {
-      portix::fuzz::Finding("a row is not its record's name");
     }
     ++next;
   }
