@@ -3,7 +3,9 @@
 // level and flags, any column width and group. A file that ends inside a
 // record is a damaged file and may end the door with run-time error 100; a
 // whole one never ends it. The rows must be the file's records in order, each
-// named and within the file, its name cut to the width.
+// named and within the file, its name cut to the width, with the number it
+// goes by: its own in a file where any whole record has one (never 0), else
+// its position.
 //
 // Input: from the end, the file, the caller's level and flags, the width and
 // the group; the rest is the file.
@@ -36,11 +38,16 @@ const AreaFile kFiles[] = {
      zonepick::kMessageAreaRecordLimit},
 };
 
-// The name of record number (from 1) as the file holds it.
-std::string RecordName(const std::vector<std::uint8_t>& file, const AreaFile& kind, std::size_t number) {
-  const std::size_t at = (number - 1) * kind.recordSize + kind.nameAt;
+// The name of the record at position (from 0) as the file holds it.
+std::string RecordName(const std::vector<std::uint8_t>& file, const AreaFile& kind, std::size_t position) {
+  const std::size_t at = position * kind.recordSize + kind.nameAt;
   const std::size_t length = std::min<std::size_t>(file[at], portix::kAreaNameMax);
   return std::string(reinterpret_cast<const char*>(file.data() + at + 1), length);
+}
+
+std::uint16_t OwnNumber(const std::vector<std::uint8_t>& file, const AreaFile& kind, std::size_t position) {
+  const std::size_t at = position * kind.recordSize;
+  return static_cast<std::uint16_t>(file[at] | file[at + 1] << 8);
 }
 
 }  // namespace
@@ -79,16 +86,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (!opened) portix::fuzz::Finding("the file was there but not read");
 
-  const std::size_t records = std::min(kind.limit, file.size() / kind.recordSize);
-  std::size_t previous = 0;
+  const std::size_t whole = file.size() / kind.recordSize;
+  const std::size_t records = std::min(kind.limit, whole);
+  bool numbered = false;
+  for (std::size_t i = 0; i < whole && !numbered; ++i) numbered = OwnNumber(file, kind, i) != 0;
+  const auto numberOf = [&](std::size_t position) {
+    return numbered ? OwnNumber(file, kind, position) : static_cast<std::uint16_t>(position + 1);
+  };
+  // Each row is a named record after the previous row's that goes by the
+  // row's number and has the row's name (several records may share both).
+  const auto isRow = [&](std::size_t position, std::size_t row) {
+    const std::string name = RecordName(file, kind, position);
+    return numberOf(position) == table->Number(row) && !name.empty() &&
+           table->Name(row) == name.substr(0, reader.columnWidth);
+  };
+  std::size_t next = 0;
   for (std::size_t row = 1; row <= kAreaTableRows && !table->Name(row).empty(); ++row) {
-    const std::size_t number = table->Number(row);
-    if (number <= previous || number > records) portix::fuzz::Finding("rows out of the file's order");
-    const std::string name = RecordName(file, kind, number);
-    if (name.empty() || table->Name(row) != name.substr(0, reader.columnWidth)) {
-      portix::fuzz::Finding("a row is not its record's name");
+    if (table->Number(row) == 0) portix::fuzz::Finding("a row goes by number 0");
+    while (next < records && !isRow(next, row)) ++next;
+    if (next == records) {
+      portix::fuzz::Finding("a row is not the next of the file's records with its number and name");
+      break;
     }
-    previous = number;
+    ++next;
   }
   portix::fuzz::RemoveScratchFile(kind.name);
   return 0;

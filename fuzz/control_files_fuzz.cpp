@@ -3,7 +3,9 @@
 // base's counters (Ctrl+K C, D, E), the number of users (Ctrl+K H) and the
 // names of the caller's file and message groups (Ctrl+F #, Ctrl+F )). Each
 // must yield what the file holds: a counter in decimal ("0" without the
-// file), the group record's name (nothing without the file or the record).
+// file), the name of the group record that goes by the caller's group (its
+// own number where any whole record has one, else its position; nothing
+// without the file or the record).
 // A MSGINFO.BBS shorter than its record ends the door with run-time error
 // 100; nothing else may end it.
 //
@@ -12,6 +14,7 @@
 
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,12 +33,19 @@ std::uint16_t U16(const std::vector<std::uint8_t>& bytes, std::size_t at) {
   return static_cast<std::uint16_t>(bytes[at] | bytes[at + 1] << 8);
 }
 
-// The name of group number (from 1) in a group file; empty when there is no
-// such whole record.
+// The name of the group that goes by number group in a group file; empty
+// when no whole record does.
 std::string GroupName(const std::vector<std::uint8_t>& file, std::uint16_t group) {
   constexpr std::size_t kSize = portix::group_record::kSize;
-  if (group == 0 || file.size() < group * kSize) return {};
-  const std::size_t at = (group - 1) * kSize + portix::group_record::kName;
+  const std::size_t records = file.size() / kSize;
+  std::optional<std::size_t> position;
+  bool numbered = false;
+  for (std::size_t i = 0; i < records; ++i) numbered = numbered || U16(file, i * kSize) != 0;
+  for (std::size_t i = 0; i < records && !position; ++i) {
+    if (numbered ? U16(file, i * kSize) == group : i + 1 == group) position = i;
+  }
+  if (group == 0 || !position) return {};
+  const std::size_t at = *position * kSize + portix::group_record::kName;
   const std::size_t length = std::min<std::size_t>(file[at], portix::kAreaNameMax);
   return std::string(reinterpret_cast<const char*>(file.data() + at + 1), length);
 }

@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "door/session/door_session.h"
+#include "door/session/record_numbering.h"
 #include "door/text/paths.h"
 #include "platform/dos_file.h"
+#include "platform/halt.h"
 
 namespace zonepick {
 
@@ -17,8 +19,8 @@ namespace {
 constexpr std::size_t kRecordsPerRead = 64;
 
 // The common loop: records 0 .. limit - 1 of the file in file order, each
-// listed with its number when it qualifies. The records are read in blocks,
-// into one buffer per file.
+// listed with the number it goes by when it is in use and qualifies. The
+// records are read in blocks, into one buffer per file.
 template <typename Record, typename Qualifies>
 bool ReadList(AreaTable& table, const ListReader& reader, std::string_view fileName, std::size_t limit,
               Qualifies qualifies) {
@@ -28,6 +30,8 @@ bool ReadList(AreaTable& table, const ListReader& reader, std::string_view fileN
       platform::DosFile::Open(portix::AddBackslash(reader.systemDir) + std::string(fileName),
                               platform::FileAccess::Read, platform::FileSharing::Compatibility);
   if (!file) return false;
+  const std::optional<portix::RecordNumbering> numbering = portix::FindRecordNumbering(*file, Record::kSize);
+  if (!numbering) platform::RunTimeError(platform::kDiskReadError);
   // A file of records ends at its last whole record: bytes after it (a record
   // the BBS's editor left half written, a file cut short) are no record.
   const std::uint64_t size = file->Size();
@@ -41,8 +45,9 @@ bool ReadList(AreaTable& table, const ListReader& reader, std::string_view fileN
     file->ReadExact(std::span<std::uint8_t>(block.data(), count * Record::kSize));
     for (std::size_t k = 0; k < count && row <= kAreaTableRows; ++k) {
       std::copy_n(block.data() + k * Record::kSize, Record::kSize, record.Bytes().begin());
-      if (record.name().empty() || !qualifies(record)) continue;
-      table.Set(row++, record.name().substr(0, reader.columnWidth), static_cast<std::uint16_t>(first + k + 1));
+      const std::uint16_t number = portix::NumberOfRecord(*numbering, record.number(), first + k);
+      if (number == 0 || record.name().empty() || !qualifies(record)) continue;
+      table.Set(row++, record.name().substr(0, reader.columnWidth), number);
     }
   }
   file->Close();
@@ -50,9 +55,9 @@ bool ReadList(AreaTable& table, const ListReader& reader, std::string_view fileN
 }
 
 bool InGroup(std::uint16_t group, std::uint16_t extra0, std::uint16_t extra1, std::uint16_t extra2,
-             std::uint8_t allGroups, std::uint16_t groupFilter) {
+             bool inEveryGroup, std::uint16_t groupFilter) {
   return group == groupFilter || extra0 == groupFilter || extra1 == groupFilter || extra2 == groupFilter ||
-         allGroups == 1;
+         inEveryGroup;
 }
 
 }  // namespace
@@ -78,7 +83,7 @@ bool ReadFileAreas(AreaTable& table, const ListReader& reader, std::uint16_t gro
   return ReadList<portix::FileAreaRecord>(
       table, reader, "FILES.RA", kFileAreaRecordLimit, [&](const portix::FileAreaRecord& area) {
         return InGroup(area.group(), area.extraGroup(0), area.extraGroup(1), area.extraGroup(2),
-                       area.allGroups(), groupFilter) &&
+                       area.inEveryGroup(), groupFilter) &&
                area.security() <= reader.security && area.password().empty() &&
                portix::FlagSetsMet(reader.flags, area.flags(), area.notFlags());
       });
@@ -88,7 +93,7 @@ bool ReadMessageAreas(AreaTable& table, const ListReader& reader, std::uint16_t 
   return ReadList<portix::MessageAreaRecord>(
       table, reader, "MESSAGES.RA", kMessageAreaRecordLimit, [&](const portix::MessageAreaRecord& area) {
         return InGroup(area.group(), area.extraGroup(0), area.extraGroup(1), area.extraGroup(2),
-                       area.allGroups(), groupFilter) &&
+                       area.inEveryGroup(), groupFilter) &&
                area.readSecurity() <= reader.security && area.writeSecurity() <= reader.security &&
                portix::FlagSetsMet(reader.flags, area.readFlags(), area.readNotFlags()) &&
                portix::FlagSetsMet(reader.flags, area.writeFlags(), area.writeNotFlags());

@@ -3,19 +3,21 @@
 // selection table.
 //
 // Each reader fills the table from row 1 in file order (the caller clears it
-// first) with the record's name cut to the list's column width and its 1-based
-// record number. It returns false only when its file cannot be opened; a file
-// with no usable record gives an empty table. The file's records are its whole
-// ones: a partial record at its end is not read. An I/O error inside an opened
-// file ends the program as a run-time error. Reading stops when the table's
-// 1000 rows are full.
+// first) with the record's name cut to the list's column width and the number
+// it goes by (door/session/record_numbering.h): its own number in a file whose
+// records carry numbers, where a record numbered 0 is not listed, else its
+// 1-based position. It returns false only when its file cannot be opened; a
+// file with no usable record gives an empty table. The file's records are its
+// whole ones: a partial record at its end is not read. An I/O error inside an
+// opened file ends the program as a run-time error. Reading stops when the
+// table's 1000 rows are full.
 //
 // A record is listed when its name is not empty, the caller's security level
 // reaches its levels and the caller meets its flag sets; an area must also be
 // in the wanted group (its group or one of its three further groups equal the
-// filter, or its every-group byte is exactly 1). A file area with a password
-// is not listed at all: the BBS asks for the password when the caller enters
-// it there.
+// filter, a group's number, or bit 0 of its every-group byte is set). A file
+// area with a password is not listed at all: the BBS asks for the password
+// when the caller enters it there.
 
 #include <cstdint>
 #include <string>

@@ -101,14 +101,100 @@ TEST_F(AreaReadersTest, FileAreasOfTheWantedGroup) {
     EXPECT_EQ(FileAreas({{}, c.area}, c.groupFilter).size(), c.listed ? 1u : 0u);
   }
 
-  // Only the value 1 means every group.
-  std::vector<sample_bbs::FileAreaSpec> areas = {{.name = "A", .group = 5, .extraGroups = {7, 8, 9}}};
-  EXPECT_TRUE(sample_bbs::WriteFileAreas(dir.path() / "FILES.RA", areas).ok());
-  auto bytes = dir.Read("FILES.RA");
-  bytes[portix::file_area_record::kAllGroups] = 2;
-  dir.Write("FILES.RA", bytes);
-  EXPECT_TRUE(ReadFileAreas(*table, reader, 3));
-  EXPECT_EQ(Rows(), Listed{});
+  // Bit 0 of its byte means every group; the other bits are other options
+  // of the area.
+  for (const auto& [allGroupsByte, listed] :
+       {std::pair{0x02, false}, std::pair{0x03, true}, std::pair{0xFE, false}, std::pair{0x81, true}}) {
+    SCOPED_TRACE(allGroupsByte);
+    std::vector<sample_bbs::FileAreaSpec> areas = {{.name = "A", .group = 5, .extraGroups = {7, 8, 9}}};
+    std::vector<sample_bbs::MessageAreaSpec> messages = {{.name = "M", .group = 5, .extraGroups = {7, 8, 9}}};
+    EXPECT_TRUE(sample_bbs::WriteFileAreas(dir.path() / "FILES.RA", areas).ok());
+    EXPECT_TRUE(sample_bbs::WriteMessageAreas(dir.path() / "MESSAGES.RA", messages).ok());
+    auto bytes = dir.Read("FILES.RA");
+    bytes[portix::file_area_record::kAllGroups] = static_cast<char>(allGroupsByte);
+    dir.Write("FILES.RA", bytes);
+    bytes = dir.Read("MESSAGES.RA");
+    bytes[portix::message_area_record::kAllGroups] = static_cast<char>(allGroupsByte);
+    dir.Write("MESSAGES.RA", bytes);
+    table->Clear();
+    EXPECT_TRUE(ReadFileAreas(*table, reader, 3));
+    EXPECT_EQ(Rows(), (listed ? Listed{{"A", 1}} : Listed{}));
+    table->Clear();
+    EXPECT_TRUE(ReadMessageAreas(*table, reader, 3));
+    EXPECT_EQ(Rows(), (listed ? Listed{{"M", 1}} : Listed{}));
+  }
+}
+
+// Records that carry their own numbers are listed by them: a record numbered
+// 0 is unused, and an area's group fields hold a group's own number. Records
+// that all hold 0 are numbered by position.
+TEST_F(AreaReadersTest, RecordsGoByTheirOwnNumbersWhenTheFileHasThem) {
+  using sample_bbs::Numbering;
+  // The sysop moved "Radio" to the front, deleted group 2 and added group 9.
+  const std::vector<sample_bbs::GroupSpec> groups = {
+      {.name = "Radio", .number = 3}, {.name = "General", .number = 1}, {.name = "Left over", .number = 0},
+      {.name = "New Group", .number = 9}, {.name = "Sysop", .security = 255, .number = 4}};
+  EXPECT_EQ(Groups(groups, ListKind::Files), (Listed{{"Radio", 3}, {"General", 1}, {"New Group", 9}}));
+  EXPECT_EQ(Groups(groups, ListKind::Messages), (Listed{{"Radio", 3}, {"General", 1}, {"New Group", 9}}));
+
+  const std::vector<sample_bbs::FileAreaSpec> files = {
+      {.name = "Antennas", .group = 3, .number = 12},
+      {.name = "Uploads", .group = 1, .number = 1},
+      {.name = "Deleted", .group = 3, .number = 0},
+      {.name = "Nodelists", .group = 1, .extraGroups = {9, 0, 0}, .number = 40},
+      {.name = "Packet Radio", .group = 9, .extraGroups = {3, 0, 0}, .number = 2},
+      {.name = "Games", .allGroups = true, .number = 7},
+  };
+  const std::vector<sample_bbs::MessageAreaSpec> messages = {
+      {.name = "Ham Echo", .group = 3, .number = 30},
+      {.name = "Unused", .group = 3, .number = 0},
+      {.name = "Netmail", .allGroups = true, .number = 2},
+      {.name = "Local", .group = 1, .extraGroups = {3, 0, 0}, .number = 5},
+  };
+  struct Case {
+    std::uint16_t group;
+    Listed files, messages;
+  };
+  const Case cases[] = {
+      {3, {{"Antennas", 12}, {"Packet Radio", 2}, {"Games", 7}}, {{"Ham Echo", 30}, {"Netmail", 2}, {"Local", 5}}},
+      {9, {{"Nodelists", 40}, {"Packet Radio", 2}, {"Games", 7}}, {{"Netmail", 2}}},
+      {1, {{"Uploads", 1}, {"Nodelists", 40}, {"Games", 7}}, {{"Netmail", 2}, {"Local", 5}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.group);
+    EXPECT_EQ(FileAreas(files, c.group), c.files);
+    EXPECT_EQ(MessageAreas(messages, c.group), c.messages);
+  }
+
+  // One record with a number makes the file numbered; 0 then leaves a
+  // record out, wherever it stands.
+  EXPECT_EQ(FileAreas({{.name = "A", .group = 1, .number = 0}, {.name = "B", .group = 1, .number = 0},
+                       {.name = "C", .group = 1, .number = 5}},
+                      1),
+            (Listed{{"C", 5}}));
+  // With no number anywhere the positions count, as in older files; an
+  // unnamed record keeps its position.
+  EXPECT_TRUE(sample_bbs::WriteGroups(dir.path() / "FGROUPS.RA",
+                                      std::vector<sample_bbs::GroupSpec>{{"G1"}, {}, {"G3"}}, Numbering::None)
+                  .ok());
+  table->Clear();
+  EXPECT_TRUE(ReadGroups(*table, reader, ListKind::Files));
+  EXPECT_EQ(Rows(), (Listed{{"G1", 1}, {"G3", 3}}));
+  EXPECT_TRUE(sample_bbs::WriteFileAreas(
+                  dir.path() / "FILES.RA",
+                  std::vector<sample_bbs::FileAreaSpec>{{.name = "A", .group = 2}, {}, {.name = "C", .group = 2}},
+                  Numbering::None)
+                  .ok());
+  table->Clear();
+  EXPECT_TRUE(ReadFileAreas(*table, reader, 2));
+  EXPECT_EQ(Rows(), (Listed{{"A", 1}, {"C", 3}}));
+  EXPECT_TRUE(sample_bbs::WriteMessageAreas(
+                  dir.path() / "MESSAGES.RA",
+                  std::vector<sample_bbs::MessageAreaSpec>{{}, {.name = "B", .group = 2}}, Numbering::None)
+                  .ok());
+  table->Clear();
+  EXPECT_TRUE(ReadMessageAreas(*table, reader, 2));
+  EXPECT_EQ(Rows(), (Listed{{"B", 2}}));
 }
 
 TEST_F(AreaReadersTest, MessageAreasNeedBothSecurityLevels) {

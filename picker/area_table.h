@@ -2,7 +2,7 @@
 // The picker's selection table: 1000 rows of 43 bytes in one heap block, the
 // groups or areas the caller may choose from. Row k (1..1000) lies at byte
 // (k - 1) * 43: a name of at most 40 characters (empty = free row) and the
-// 1-based record number of the group or area in its file.
+// number the group or area goes by at the BBS (picker/area_readers.h).
 
 #include <cstdint>
 #include <memory>

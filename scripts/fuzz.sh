@@ -35,9 +35,11 @@ if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDI
   -DCMAKE_CXX_COMPILER=clang++-16 -DPORTIX_FUZZ=ON >/dev/null
 ninja -C "$build" fuzz_targets >/dev/null
 
-# The seeds: a sample BBS, written afresh.
-sample=$build/sample-bbs
-rm -rf "$sample"
+# The seeds: a sample BBS, written afresh in a temporary directory (its
+# files name it by absolute path, which must be short).
+sample_root=$(mktemp -d)
+trap 'rm -rf "$sample_root"' EXIT
+sample=$sample_root/bbs
 "$build/tools/sample_bbs/make-sample-bbs" "$sample" >/dev/null
 
 declare -A seeds=()

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <thread>
 
 #include "tests/door_process.h"
@@ -109,6 +110,42 @@ TEST_F(DoorSessionTest, ConfigFoundUnderAnyLetterCaseThroughRa) {
     DoorResult result = RunAndLeaveTheList(Command(node()));
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.err.find("No BBS system detected"), std::string::npos) << result.err;
+  }
+}
+
+// A BBS that runs the menu entry itself, without a shell: the door is the
+// command, started in the node's directory, and ELEBBS names the system
+// directory when RA is not set. A BBS that sets neither runs a two-line
+// wrapper that sets RA.
+TEST_F(DoorSessionTest, SystemDirectoryNamedByElebbs) {
+  WriteConfig();
+  WriteExitInfo();
+  WriteGoodPickerConfig();
+  const std::string wrapper = door() + "run";
+  WriteFile(wrapper, "#!/bin/sh\nRA=" + ra() + " exec " + door() + "zonepick \"$@\"\n");
+  fs::permissions(wrapper, fs::perms::owner_exec, fs::perm_options::add);
+  const struct {
+    const char* what;
+    std::string program;  // empty: the door itself
+    std::map<std::string, std::string> env;
+    bool found;
+  } cases[] = {
+      {"ELEBBS alone", "", {{"ELEBBS", ra()}}, true},
+      {"RA before ELEBBS", "", {{"RA", ra()}, {"ELEBBS", node()}}, true},
+      {"RA naming no BBS", "", {{"RA", node()}, {"ELEBBS", ra()}}, false},
+      {"neither", "", {}, false},
+      {"the wrapper", wrapper, {}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(screenFile());
+    DoorCommand command = Command(node(), /*withRa=*/false);
+    if (!c.program.empty()) command.program = c.program;
+    command.args = {"FILE"};
+    command.env.insert(c.env.begin(), c.env.end());
+    const DoorResult result = c.found ? RunAndLeaveTheList(command) : RunDoor(command);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.err.find("No BBS system detected") == std::string::npos, c.found) << result.err;
   }
 }
 

@@ -7,11 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <regex>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "door/session/exit_info.h"
@@ -116,6 +118,62 @@ TEST(MultiNodeE2eTest, ThirtyTwoNodesAtOnceEachKeepTheirOwnCallersChoice) {
   std::multiset<int> everyNode;
   for (int node = 1; node <= kNodes; ++node) everyNode.insert(node);
   EXPECT_EQ(nodesLogged, everyNode);
+}
+
+// A BBS on several lines may keep the sysop's paging state in each node's
+// directory. The sysop's Alt+O on a node with its own PAGESTAT.RA changes
+// that file; on a node without one, the system directory's.
+TEST(MultiNodeE2eTest, EachNodeChangesThePagingStateWhereItsBbsKeepsIt) {
+  TempDir dir;
+  sample_bbs::SampleBbsOptions options;
+  options.directory = dir.path();
+  options.baudRate = 38400;
+  options.nodes = 2;
+  sample_bbs::SampleBbs bbs;
+  ASSERT_TRUE(sample_bbs::WriteSampleBbs(options, bbs).ok());
+  fs::create_symlink(BuildDir() + "/examples/showfile", bbs.doorDir / "showfile");
+  WriteFile(dir / "show.txt", "press a key");
+  const std::string systemFile = (bbs.systemDir / "PAGESTAT.RA").string();
+  const std::string nodeFile = (bbs.nodeDirs[0] / "pagestat.ra").string();
+  WriteFile(nodeFile, "2\r\n");
+  ASSERT_EQ(ReadFile(systemFile), "1\r\n");
+
+  const struct {
+    int node;
+    std::string key;  // Paging on, paging off
+    std::string changed, changedTo;
+  } cases[] = {
+      {1, "n", nodeFile, "3\r\n"},
+      {2, "o", systemFile, "2\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.node);
+    const std::string screen = dir / ("screen" + std::to_string(c.node));
+    KeysFifo keys(dir / ("keys" + std::to_string(c.node)));
+    DoorCommand command;
+    command.program = (bbs.doorDir / "showfile").string();
+    command.args = {dir / "show.txt"};
+    command.directory = bbs.nodeDirs[c.node - 1].string();
+    command.env["RA"] = bbs.systemDir.string();
+    command.env["PORTIX_LOCAL"] = "none";
+    command.env["PORTIX_VIDEO"] = screen;
+    keys.Attach(command);
+    DoorCall call(command);
+    ASSERT_TRUE(call.ReadUntilText("press a key")) << call.received();
+    ASSERT_TRUE(keys.Type("\x1bo"));  // Alt+O
+    ASSERT_TRUE(WaitForScreen(screen, "Paging options")) << ScreenFile(screen).Dump();
+    ASSERT_TRUE(keys.Type(c.key));
+    for (int tries = 0; tries < 1000 && ReadFile(c.changed) != c.changedTo; ++tries) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(ReadFile(c.changed), c.changedTo);
+    call.Press("k");
+    EXPECT_EQ(call.End().exitCode, 0);
+  }
+  // Each change went to its own file only.
+  EXPECT_EQ(ReadFile(nodeFile), "3\r\n");
+  EXPECT_EQ(ReadFile(systemFile), "2\r\n");
+  EXPECT_FALSE(fs::exists(bbs.nodeDirs[1] / "PAGESTAT.RA"));
 }
 
 }  // namespace

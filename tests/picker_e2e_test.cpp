@@ -593,5 +593,86 @@ TEST_F(PickerE2eTest, MissingAndDamagedFilesEndTheRun) {
   EXPECT_NE(ReadFile(systemDir + "/RA.LOG").find("ZPICK: No background found....\r\n"), std::string::npos);
 }
 
+// A BBS whose configuration program numbers the records: the sysop has moved
+// the groups and areas about, deleted some and added others, so their numbers
+// are not their positions. The caller's choice goes back as the group's and
+// the area's own numbers; the same files with no numbers in them go by
+// position, as older files did.
+TEST_F(PickerE2eTest, TheChoiceGoesBackAsTheBbsNumbersItsGroupsAndAreas) {
+  using sample_bbs::Numbering;
+  const std::vector<sample_bbs::GroupSpec> fileGroups = {
+      {.name = "Programming", .number = 20}, {.name = "Old Group", .number = 0}, {.name = "General Files", .number = 10}};
+  const std::vector<sample_bbs::FileAreaSpec> fileAreas = {
+      {.name = "New Uploads", .group = 10, .number = 1},
+      {.name = "Pascal Units", .group = 20, .number = 33},
+      {.name = "Deleted Area", .group = 20, .number = 0},
+      {.name = "C Sources", .group = 20, .number = 8},
+      {.name = "Games", .group = 10, .allGroups = true, .number = 2},
+  };
+  const std::vector<sample_bbs::MessageAreaSpec> messageAreas = {
+      {.name = "Netmail", .group = 5, .allGroups = true, .number = 12},
+      {.name = "Pascal Echo", .group = 1, .number = 0},
+      {.name = "Local Chat", .group = 1, .number = 4},
+  };
+  struct Case {
+    Numbering numbering;
+    // The second row of each list, which the caller chooses.
+    std::string groupRow, fileRow, messageRow;
+    std::map<std::size_t, std::uint16_t> files, messages;
+  };
+  const Case cases[] = {
+      {Numbering::Own, "General Files", "C Sources", "Local Chat", {{x::kFileGroup, 20}, {x::kFileArea, 8}},
+       {{x::kMsgArea, 4}}},
+      {Numbering::None, "Old Group", "Deleted Area", "Pascal Echo", {{x::kFileGroup, 1}, {x::kFileArea, 3}},
+       {{x::kMsgArea, 2}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.numbering == Numbering::Own ? "numbered" : "by position");
+    std::vector<sample_bbs::GroupSpec> groups = fileGroups;
+    std::vector<sample_bbs::FileAreaSpec> files = fileAreas;
+    std::vector<sample_bbs::MessageAreaSpec> messages = messageAreas;
+    if (c.numbering == Numbering::None) {
+      // The older files: no numbers, and the areas name their groups by position.
+      for (auto& group : groups) group.number.reset();
+      for (auto& area : files) {
+        area.number.reset();
+        area.group = area.group == 20 ? 1 : 3;
+      }
+      for (auto& area : messages) area.number.reset();
+    }
+    ASSERT_TRUE(sample_bbs::WriteGroups(systemDir + "/FGROUPS.RA", groups, c.numbering).ok());
+    ASSERT_TRUE(sample_bbs::WriteFileAreas(systemDir + "/FILES.RA", files, c.numbering).ok());
+    ASSERT_TRUE(sample_bbs::WriteMessageAreas(systemDir + "/MESSAGES.RA", messages, c.numbering).ok());
+
+    WriteFile(exitInfoPath, exitInfoBefore);
+    auto caller = StartCall({}, Line::Pty);
+    EXPECT_EQ(caller->SettleList("[Page 1 of 1] <H>elp", 1, "Programming"), "");
+    EXPECT_EQ(caller->ListRow(2).substr(0, c.groupRow.size()), c.groupRow);
+    caller->Press(kEnter);
+    EXPECT_EQ(caller->SettleList("[Page 1 of 1] <H>elp", 1, "Pascal Units"), "");
+    caller->Press(kDown);
+    EXPECT_EQ(caller->SettleList("[Page 1 of 1] <H>elp", 2, "Pascal Units"), "");
+    EXPECT_EQ(caller->ListRow(2).substr(0, c.fileRow.size()), c.fileRow);
+    caller->Press(kEnter);
+    DoorResult result = caller->End();
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    ExpectRecord(c.files);
+    fs::remove(screenFile());
+
+    // The message areas of the caller's group 1, without the group list.
+    WriteFile(exitInfoPath, exitInfoBefore);
+    caller = StartCall({"MAIL", "AREA"}, Line::Pty);
+    EXPECT_EQ(caller->SettleList("[Page 1 of 1] <H>elp", 1, "Netmail"), "");
+    caller->Press(kDown);
+    EXPECT_EQ(caller->SettleList("[Page 1 of 1] <H>elp", 2, "Netmail"), "");
+    EXPECT_EQ(caller->ListRow(2).substr(0, c.messageRow.size()), c.messageRow);
+    caller->Press(kEnter);
+    result = caller->End();
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    ExpectRecord(c.messages);
+    fs::remove(screenFile());
+  }
+}
+
 }  // namespace
 }  // namespace e2e

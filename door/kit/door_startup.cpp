@@ -101,7 +101,7 @@ bool FileInDirOrEnv(std::string_view fileName, std::string_view variable) {
 void DetectBbs() {
   DoorSession& s = Session();
   s.bbsFound = false;
-  if (FileInDirOrEnv("Config.RA", "RA")) {
+  if (FileInDirOrEnv("Config.RA", SystemDirVariable())) {
     s.bbsFound = true;
     FindRaSystemDir();
   }

@@ -19,7 +19,8 @@ void InitDoorKit(std::string_view programPath);
 void DoorStartup();
 void DoorExitHandler();
 
-// Finds CONFIG.RA and reads the BBS configuration; ends the program with
+// Finds CONFIG.RA (here, or in the directory of SystemDirVariable, RA or
+// ELEBBS) and reads the BBS configuration; ends the program with
 // " \xFE No BBS system detected, halting !" or " \xFE Incompatible Remote Access
 // version" when there is no usable one.
 void DetectBbs();

@@ -35,11 +35,23 @@ std::string FirstLine(platform::DosFile& file) {
   }
 }
 
+// The node's own file, beside the caller's EXITINFO.BBS, when there is one
+// (a BBS on several lines may keep one a node); else the system directory's.
+std::string PageStatPath() {
+  const DoorSession& s = Session();
+  const std::size_t cut = s.exitInfoPath.find_last_of("/\\");
+  if (cut != std::string::npos) {
+    std::string nodeFile = s.exitInfoPath.substr(0, cut + 1) + kPageStatName;
+    if (platform::FileExists(nodeFile)) return nodeFile;
+  }
+  return s.systemDir + kPageStatName;
+}
+
 }  // namespace
 
 std::uint8_t ReadPageStat() {
   std::optional<platform::DosFile> file = platform::DosFile::Open(
-      Session().systemDir + kPageStatName, platform::FileAccess::Read, platform::FileSharing::Compatibility);
+      PageStatPath(), platform::FileAccess::Read, platform::FileSharing::Compatibility);
   if (!file) return kPageDuringHours;
   const std::string line = FirstLine(*file);
   file->Close();
@@ -49,7 +61,7 @@ std::uint8_t ReadPageStat() {
 
 void WritePageStat(std::uint8_t state) {
   std::optional<platform::DosFile> file =
-      platform::DosFile::Open(Session().systemDir + kPageStatName, platform::FileAccess::Write,
+      platform::DosFile::Open(PageStatPath(), platform::FileAccess::Write,
                               platform::FileSharing::Compatibility, platform::FileCreation::CreateOrEmpty);
   if (!file) platform::RunTimeError(kCannotCreate);
   const std::string line = IntToText(state) + "\r\n";

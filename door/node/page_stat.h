@@ -1,7 +1,9 @@
 #pragma once
 // Whether callers may page the sysop. The BBS keeps the sysop's choice in
-// PageStat.RA in its system directory, a text file whose first line is the
-// state in decimal:
+// PageStat.RA, a text file whose first line is the state in decimal; a BBS
+// on several lines may keep one in each node's directory (where the caller's
+// EXITINFO.BBS lies), which the door then reads and writes, and otherwise it
+// lies in the system directory. The states:
 //   1 during the paging hours of CONFIG.RA (one start and end time a weekday)
 //   2 never
 //   3 at all hours

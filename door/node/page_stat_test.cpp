@@ -56,6 +56,47 @@ TEST_F(PageStatTest, WriteReplacesTheFileAndAFailedCreateEndsTheDoor) {
   EXPECT_EXIT(WritePageStat(kPageNever), ::testing::ExitedWithCode(5), "");
 }
 
+// On a system of several lines the BBS may keep the file in the node's own
+// directory, beside the caller's EXITINFO.BBS: the door then reads and writes
+// that one, and otherwise the system directory's.
+TEST_F(PageStatTest, TheNodesOwnFileWinsOverTheSystemDirectorys) {
+  const fs::path node = scratch.path() / "node2";
+  fs::create_directory(node);
+  Session().exitInfoPath = (node / "EXITINFO.BBS").string();
+  const struct {
+    const char* what;
+    const char* nodeName;  // the node's file, or none
+    bool systemFile;
+    std::uint8_t read;
+    bool writtenInNode;
+  } cases[] = {
+      {"both", "PAGESTAT.RA", true, 3, true},
+      {"the node's in another letter case", "pagestat.ra", true, 3, true},
+      {"only the node's", "PageStat.RA", false, 3, true},
+      {"only the system directory's", nullptr, true, 2, false},
+      {"neither", nullptr, false, kPageDuringHours, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const fs::path& dir : {node, SystemFile("")}) {
+      for (const auto& entry : fs::directory_iterator(dir)) fs::remove(entry.path());
+    }
+    if (c.nodeName != nullptr) Write(node / c.nodeName, "3\r\n");
+    if (c.systemFile) Write(SystemFile("PageStat.RA"), "2\r\n");
+    EXPECT_EQ(ReadPageStat(), c.read);
+
+    WritePageStat(kPageDuringHours);
+    if (c.writtenInNode) {
+      EXPECT_EQ(Read(node / c.nodeName), "1\r\n");
+      EXPECT_EQ(Read(SystemFile("PageStat.RA")), c.systemFile ? "2\r\n" : "");
+    } else {
+      EXPECT_EQ(Read(SystemFile("PageStat.RA")), "1\r\n");
+      EXPECT_FALSE(fs::exists(node / "PageStat.RA"));
+    }
+    EXPECT_EQ(ReadPageStat(), kPageDuringHours);
+  }
+}
+
 TEST_F(PageStatTest, StatesTwoAndThreeIgnoreTheHours) {
   SetHours(2, "08:00", "22:00");
   for (int hour : {3, 12, 23}) {

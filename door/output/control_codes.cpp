@@ -14,6 +14,7 @@
 #include "door/output/terminal_state.h"
 #include "door/session/area_records.h"
 #include "door/session/door_session.h"
+#include "door/session/record_numbering.h"
 #include "door/text/case.h"
 #include "door/text/date_time.h"
 #include "door/text/numbers.h"
@@ -133,9 +134,10 @@ std::string UserCount() {
   return Number(static_cast<std::int32_t>(size / kUserRecordSize));
 }
 
-// The name of group number `group` (from 1) of FGROUPS.RA or MGROUPS.RA, in
-// the start directory or else the system directory; nothing when the file or
-// the record is not there.
+// The name of the group that goes by number `group` in FGROUPS.RA or
+// MGROUPS.RA (door/session/record_numbering.h), in the start directory or
+// else the system directory; nothing when the file or the record is not
+// there.
 std::string GroupName(char kind, std::uint16_t group) {
   const std::string name = std::string(1, kind) + "GROUPS.RA";
   std::optional<platform::DosFile> file = platform::DosFile::Open(
@@ -146,10 +148,9 @@ std::string GroupName(char kind, std::uint16_t group) {
   }
   if (!file || group == 0) return {};
   ByteRecord<group_record::kSize> record;
-  const std::optional<std::size_t> got =
-      file->TryReadAt(static_cast<std::uint64_t>(group - 1) * group_record::kSize, record.Bytes());
+  const bool found = ReadRecordByNumber(*file, group, record.Bytes());
   (void)file->TryClose();
-  if (!got || *got != group_record::kSize) return {};
+  if (!found) return {};
   return record.Text(group_record::kName, kAreaNameMax);
 }
 

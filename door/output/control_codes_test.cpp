@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -269,6 +270,44 @@ TEST_F(ControlCodesTest, MessageBaseAndGroupFilesMayBeMissing) {
   fs::remove(scratch.path() / "ra/MGROUPS.RA");
   fs::remove(scratch.path() / "ra/FGROUPS.RA");
   EXPECT_EQ(Shown("[\x06)\x06#]"), "[]");
+}
+
+// The caller's group is a group's own number where the group file's records
+// carry numbers, and its position where they all hold 0.
+TEST_F(ControlCodesTest, GroupNamesGoByTheGroupsOwnNumbers) {
+  const std::vector<sample_bbs::GroupSpec> numbered = {
+      {.name = "Radio", .number = 7}, {.name = "Unused", .number = 0}, {.name = "General", .number = 1}};
+  ASSERT_TRUE(sample_bbs::WriteGroups(scratch.path() / "node/FGROUPS.RA", numbered).ok());
+  const std::vector<sample_bbs::GroupSpec> unnumbered = {{"Radio"}, {"Unused"}, {"General"}};
+  ASSERT_TRUE(
+      sample_bbs::WriteGroups(scratch.path() / "node/MGROUPS.RA", unnumbered, sample_bbs::Numbering::None).ok());
+  const struct {
+    std::uint16_t group;
+    const char* fileGroup;  // numbered
+    const char* msgGroup;   // by position
+  } cases[] = {
+      {1, "General", "Radio"}, {2, "", "Unused"}, {3, "", "General"}, {7, "Radio", ""}, {0, "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.group);
+    Session().exitInfo.setFileGroup(c.group);
+    Session().exitInfo.setMsgGroup(c.group);
+    EXPECT_EQ(Shown("[\x06#|\x06)]"), std::string("[") + c.fileGroup + "|" + c.msgGroup + "]");
+  }
+}
+
+// MSGINFO.BBS of older versions holds the three counters only; newer ones
+// add the count of every board after them.
+TEST_F(ControlCodesTest, MsgInfoCountersComeFromShortAndLongFiles) {
+  ASSERT_TRUE(sample_bbs::WriteMsgInfo(MsgBase("MSGINFO.BBS"), {3, 950, 812}).ok());
+  std::ifstream in(MsgBase("MSGINFO.BBS"), std::ios::binary);
+  const std::string full((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_EQ(full.size(), 406u);
+  for (const std::string& content : {full, full.substr(0, 6)}) {
+    SCOPED_TRACE(content.size());
+    std::ofstream(MsgBase("MSGINFO.BBS"), std::ios::binary | std::ios::trunc) << content;
+    EXPECT_EQ(Shown("\x0b" "C/\x0b" "D/\x0b" "E"), "812/3/950");
+  }
 }
 
 TEST_F(ControlCodesTest, ABrokenMsgInfoEndsTheDoorAsARunTimeError) {

@@ -42,9 +42,17 @@ std::size_t ReadRecordPrefix(DosFile& file, Record& record) {
 
 }  // namespace
 
+const char* SystemDirVariable() {
+  const auto set = [](const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+  };
+  return !set("RA") && set("ELEBBS") ? "ELEBBS" : "RA";
+}
+
 void FindRaSystemDir() {
   DoorSession& s = Session();
-  const char* ra = std::getenv("RA");
+  const char* ra = std::getenv(SystemDirVariable());
   s.systemDir = ra ? std::string(ra) : std::string();
   if (!s.systemDir.empty()) s.systemDir = AddBackslash(s.systemDir);
   ReadRaConfig();
@@ -76,11 +84,23 @@ void ReadRaConfig() {
 }
 
 std::uint16_t LimitsEntry::downloadLimitAt(std::uint16_t baudRate) const {
-  static constexpr std::array<std::uint16_t, 10> kSpeeds = {300, 1200, 2400, 4800, 7200,
-                                                            9600, 12000, 14400, 16800, 19200};
+  struct SpeedField {
+    std::uint32_t speed;
+    std::size_t offset;
+  };
+  // The fields came in as the BBS learned faster modems, so they are not in
+  // the order of the speeds; 38400 shares its field with every speed that
+  // has none of its own.
+  static constexpr std::array<SpeedField, 20> kSpeedFields = {{
+      {300, 4},     {1200, 6},    {2400, 8},    {4800, 10},   {7200, 12},
+      {9600, 14},   {12000, 16},  {14400, 18},  {16800, 20},  {19200, 22},
+      {38400, 24},  {21600, 38},  {24000, 40},  {26400, 42},  {28800, 44},
+      {57600, 46},  {64000, 48},  {31200, 63},  {33600, 65},  {115200, 67},
+  }};
   if (baudRate == 0) return U16(limits_entry::kLocalLimit);
-  for (std::size_t i = 0; i < kSpeeds.size(); ++i) {
-    if (kSpeeds[i] == baudRate) return U16(limits_entry::kDownloadLimits + 2 * i);
+  for (const SpeedField& field : kSpeedFields) {
+    // A 16-bit speed holds 115200 as its low 16 bits, as the BBS stores it.
+    if (static_cast<std::uint16_t>(field.speed) == baudRate) return U16(field.offset);
   }
   return U16(limits_entry::kOtherSpeedLimit);
 }

@@ -6,7 +6,12 @@
 
 namespace portix {
 
-// systemDir from the RA variable, then ReadRaConfig.
+// The environment variable that names the BBS's system directory: RA, or
+// ELEBBS when RA is not set (or empty) and ELEBBS is, as a BBS that runs its
+// doors without a shell sets it.
+const char* SystemDirVariable();
+
+// systemDir from that variable, then ReadRaConfig.
 void FindRaSystemDir();
 
 // Reads CONFIG.RA (start directory first, then systemDir) and MODEM.RA; sets

@@ -20,8 +20,12 @@ class BbsConfigTest : public ::testing::Test {
     Session().startDir = bbs.dir("node1");
     Session().bbsFound = true;
     unsetenv("RA");
+    unsetenv("ELEBBS");
   }
-  void TearDown() override { unsetenv("RA"); }
+  void TearDown() override {
+    unsetenv("RA");
+    unsetenv("ELEBBS");
+  }
 
   RaConfig Config(std::uint16_t version, const std::string& systemPath, const std::string& name) {
     RaConfig config;
@@ -63,6 +67,62 @@ TEST_F(BbsConfigTest, ConfigFoundThroughRaWithModem) {
   EXPECT_TRUE(Session().modemLoaded);
   EXPECT_TRUE(Session().modemConfig.breakOnPurge());
   EXPECT_EQ(output.text(), "");
+}
+
+// MODEM.RA as older versions of the BBS write it and as newer ones do, with
+// settings of their own after the record the door reads.
+TEST_F(BbsConfigTest, ModemRecordIsReadFromShortAndLongFiles) {
+  const std::string system = bbs.dir("ra");
+  bbs.WriteRecord("ra/CONFIG.RA", Config(0x200, system, "Modem sizes"));
+  setenv("RA", system.c_str(), 1);
+  ModemConfig modem;
+  modem.SetU8(modem_config::kBreakOnPurge, 1);
+  modem.SetText(modem_config::kErrorFreeTag, 15, "/V42BIS");
+  const std::string record(reinterpret_cast<const char*>(modem.Bytes().data()), ModemConfig::kSize);
+  for (const std::size_t size : {std::size_t{1159}, std::size_t{1287}}) {
+    SCOPED_TRACE(size);
+    bbs.Write("ra/MODEM.RA", record + std::string(size - ModemConfig::kSize, '\x5A'));
+    ResetSession();
+    Session().startDir = bbs.dir("node1");
+    CaptureOutput output;
+    FindRaSystemDir();
+    EXPECT_TRUE(Session().modemLoaded);
+    EXPECT_EQ(Session().modemConfig, modem);
+    EXPECT_EQ(Session().modemConfig.errorFreeTag(), "/V42BIS");
+    EXPECT_EQ(output.text(), "");
+  }
+}
+
+// A BBS that starts its doors without a shell names its system directory in
+// ELEBBS; RA, when set, still decides.
+TEST_F(BbsConfigTest, SystemDirectoryFromElebbsWhenRaIsNotSet) {
+  const std::string system = bbs.dir("ra");
+  const std::string other = bbs.dir("other");
+  bbs.WriteRecord("ra/CONFIG.RA", Config(0x200, system, "Through the variable"));
+  const struct {
+    const char* what;
+    const char* ra;  // nullptr: not set
+    const char* elebbs;
+    const char* variable;
+    std::string bbsName;
+  } cases[] = {
+      {"ELEBBS alone", nullptr, system.c_str(), "ELEBBS", "Through the variable"},
+      {"RA alone", system.c_str(), nullptr, "RA", "Through the variable"},
+      {"RA before ELEBBS", system.c_str(), other.c_str(), "RA", "Through the variable"},
+      {"an empty RA", "", system.c_str(), "ELEBBS", "Through the variable"},
+      {"neither", nullptr, nullptr, "RA", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.ra ? setenv("RA", c.ra, 1) : unsetenv("RA");
+    c.elebbs ? setenv("ELEBBS", c.elebbs, 1) : unsetenv("ELEBBS");
+    EXPECT_STREQ(SystemDirVariable(), c.variable);
+    ResetSession();
+    Session().startDir = bbs.dir("node1");
+    CaptureOutput output;
+    FindRaSystemDir();
+    EXPECT_EQ(Session().raConfig.bbsName(), c.bbsName);
+  }
 }
 
 TEST_F(BbsConfigTest, OldVersionIsRejectedBeforeModemIsRead) {
@@ -152,7 +212,7 @@ TEST_F(LimitsTest, HighestLevelNotAboveWinsFirstOfEqual) {
   };
   const Case cases[] = {
       {50, 2400, 10, 50, 203},   // first level-20 entry, 2400 bps at offset 8
-      {50, 38400, 0, 60, 220},   // a speed not in the list
+      {50, 38400, 0, 60, 220},   // 38400 shares offset 24 with the speeds not in the list
       {50, 0, 0, 60, 230},       // local
       {50, 300, 75, 1, 201},     // 60 minutes a day, 75 used: one minute
       {5, 2400, 0, 1, 0},        // nothing qualifies
@@ -166,6 +226,33 @@ TEST_F(LimitsTest, HighestLevelNotAboveWinsFirstOfEqual) {
     EXPECT_EQ(Session().exitInfo.timeLimit(), c.timeLimit);
     EXPECT_EQ(Session().exitInfo.downloadLimit(), c.downloadLimit);
     EXPECT_EQ(Session().exitInfo.security(), c.level);
+  }
+}
+
+// Every speed with a field of its own in the 80-byte entry takes its limit
+// from there; another speed from offset 24, a local session from offset 26.
+TEST_F(LimitsTest, EachSpeedHasItsOwnDownloadLimit) {
+  const struct {
+    std::uint32_t speed;
+    std::size_t offset;
+  } cases[] = {
+      {300, 4},     {1200, 6},    {2400, 8},    {4800, 10},   {7200, 12},   {9600, 14},
+      {12000, 16},  {14400, 18},  {16800, 20},  {19200, 22},  {38400, 24},  {21600, 38},
+      {24000, 40},  {26400, 42},  {28800, 44},  {57600, 46},  {64000, 48},  {31200, 63},
+      {33600, 65},  {115200, 67}, {0, 26},      {2000, 24},   {14401, 24},  {65535, 24},
+  };
+  LimitsEntry entry;
+  entry.SetU16(limits_entry::kSecurity, 40);
+  entry.SetU16(limits_entry::kMinutesPerDay, 90);
+  for (const auto& c : cases) entry.SetU16(c.offset, static_cast<std::uint16_t>(1000 + c.offset));
+  bbs.WriteRecord("ra/LIMITS.RA", entry);
+  Session().systemDir = bbs.dir("ra");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.speed);
+    // The caller's record holds the speed in 16 bits: 115200 as its low 16.
+    Session().exitInfo.SetU16(exit_info::kBaudRate, static_cast<std::uint16_t>(c.speed));
+    ApplyLimits(50);
+    EXPECT_EQ(Session().exitInfo.downloadLimit(), 1000 + c.offset);
   }
 }
 

@@ -78,8 +78,10 @@ namespace limits_entry {
 inline constexpr std::size_t kSecurity = 0;        // u16
 inline constexpr std::size_t kMinutesPerDay = 2;   // u16
 inline constexpr std::size_t kDownloadLimits = 4;  // 10 x u16 at 300..19200 bps
-inline constexpr std::size_t kOtherSpeedLimit = 24;  // u16
+inline constexpr std::size_t kOtherSpeedLimit = 24;  // u16, also 38400 bps
 inline constexpr std::size_t kLocalLimit = 26;     // u16
+// Faster speeds have u16 limits of their own between 38 and 68
+// (LimitsEntry::downloadLimitAt).
 inline constexpr std::size_t kSize = 80;
 }  // namespace limits_entry
 
@@ -87,7 +89,8 @@ class LimitsEntry : public ByteRecord<limits_entry::kSize> {
  public:
   std::uint16_t security() const { return U16(limits_entry::kSecurity); }
   std::uint16_t minutesPerDay() const { return U16(limits_entry::kMinutesPerDay); }
-  // The download limit that applies at a connect speed (0 = local).
+  // The download limit that applies at a connect speed (0 = local): the
+  // speed's own field, or offset 24 for a speed without one.
   std::uint16_t downloadLimitAt(std::uint16_t baudRate) const;
 };
 

@@ -9,7 +9,9 @@ namespace sample_bbs {
 FileAreaRecord BuildFileAreaRecord(const FileAreaSpec& item) {
   namespace f = file_area_record;
   FileAreaRecord record;
+  record.SetU16(portix::kRecordNumber, item.number.value_or(0));
   record.SetText(f::kName, kAreaNameMax, item.name);
+  record.SetText(f::kFilePath, f::kFilePathMax, item.filePath);
   record.SetU16(f::kGroup, item.group);
   record.SetU8(f::kAllGroups, item.allGroups ? 1 : 0);
   record.SetU16(f::kSecurity, item.security);
@@ -25,6 +27,7 @@ FileAreaRecord BuildFileAreaRecord(const FileAreaSpec& item) {
 MessageAreaRecord BuildMessageAreaRecord(const MessageAreaSpec& item) {
   namespace m = message_area_record;
   MessageAreaRecord record;
+  record.SetU16(portix::kRecordNumber, item.number.value_or(0));
   record.SetText(m::kName, kAreaNameMax, item.name);
   record.SetU16(m::kReadSecurity, item.security1);
   record.SetU16(m::kWriteSecurity, item.security2);
@@ -40,16 +43,14 @@ MessageAreaRecord BuildMessageAreaRecord(const MessageAreaSpec& item) {
   return record;
 }
 
-WriteStatus WriteFileAreas(const std::filesystem::path& path, std::span<const FileAreaSpec> items) {
-  std::vector<FileAreaRecord> records;
-  for (const FileAreaSpec& item : items) records.push_back(BuildFileAreaRecord(item));
-  return WriteRecords<FileAreaRecord>(path, records);
+WriteStatus WriteFileAreas(const std::filesystem::path& path, std::span<const FileAreaSpec> items,
+                           Numbering numbering) {
+  return WriteNumberedRecords<FileAreaRecord>(path, items, numbering, BuildFileAreaRecord);
 }
 
-WriteStatus WriteMessageAreas(const std::filesystem::path& path, std::span<const MessageAreaSpec> items) {
-  std::vector<MessageAreaRecord> records;
-  for (const MessageAreaSpec& item : items) records.push_back(BuildMessageAreaRecord(item));
-  return WriteRecords<MessageAreaRecord>(path, records);
+WriteStatus WriteMessageAreas(const std::filesystem::path& path, std::span<const MessageAreaSpec> items,
+                              Numbering numbering) {
+  return WriteNumberedRecords<MessageAreaRecord>(path, items, numbering, BuildMessageAreaRecord);
 }
 
 }  // namespace sample_bbs

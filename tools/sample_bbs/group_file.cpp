@@ -14,13 +14,12 @@ GroupRecord BuildGroupRecord(const GroupSpec& item) {
   record.SetU16(group_record::kSecurity, item.security);
   record.SetFlagsAt(group_record::kFlags, item.flags);
   record.SetFlagsAt(group_record::kNotFlags, item.notFlags);
+  record.SetU16(portix::kRecordNumber, item.number.value_or(0));
   return record;
 }
 
-WriteStatus WriteGroups(const std::filesystem::path& path, std::span<const GroupSpec> items) {
-  std::vector<GroupRecord> records;
-  for (const GroupSpec& item : items) records.push_back(BuildGroupRecord(item));
-  return WriteRecords<GroupRecord>(path, records);
+WriteStatus WriteGroups(const std::filesystem::path& path, std::span<const GroupSpec> items, Numbering numbering) {
+  return WriteNumberedRecords<GroupRecord>(path, items, numbering, BuildGroupRecord);
 }
 
 }  // namespace sample_bbs

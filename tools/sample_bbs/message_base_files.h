@@ -1,7 +1,9 @@
 #pragma once
 // Files of the message base directory that a door's control codes read:
 // MSGINFO.BBS, one record of three 16-bit words (the lowest and the highest
-// message number, and the number of messages), and USERS.BBS, the user file
+// message number, and the number of messages) followed by the number of
+// messages in each of the 200 boards (older files end after the three words),
+// and USERS.BBS, the user file
 // with one record of 1016 bytes per user, which starts with the user's name.
 // PAGESTAT.RA, the sysop's paging state, lies in the system directory.
 
@@ -19,7 +21,9 @@ namespace msg_info_record {
 inline constexpr std::size_t kLowest = 0;   // u16
 inline constexpr std::size_t kHighest = 2;  // u16
 inline constexpr std::size_t kCount = 4;    // u16
-inline constexpr std::size_t kSize = 6;
+inline constexpr std::size_t kBoardCounts = 6;  // 200 x u16, board 1 first
+inline constexpr std::size_t kBoards = 200;
+inline constexpr std::size_t kSize = kBoardCounts + 2 * kBoards;  // 406
 }  // namespace msg_info_record
 
 namespace users_record {
@@ -28,6 +32,7 @@ inline constexpr std::size_t kNameMax = 35;
 inline constexpr std::size_t kSize = 1016;
 }  // namespace users_record
 
+// The boards' own counts are left 0.
 struct MsgInfoSpec {
   std::uint16_t lowest = 1;
   std::uint16_t highest = 1208;

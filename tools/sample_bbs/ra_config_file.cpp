@@ -1,5 +1,6 @@
 #include "tools/sample_bbs/ra_config_file.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "tools/sample_bbs/field_check.h"
@@ -70,7 +71,9 @@ portix::ModemConfig BuildModemConfig() {
 }
 
 WriteStatus WriteModemRa(const std::filesystem::path& path, const portix::ModemConfig& modem) {
-  return WriteRecord(path, modem);
+  std::vector<std::uint8_t> bytes(kModemRaFileSize, 0);
+  std::copy(modem.Bytes().begin(), modem.Bytes().end(), bytes.begin());
+  return WriteBytes(path, bytes);
 }
 
 portix::LimitsEntry BuildLimitsEntry(const LimitsSpec& item) {

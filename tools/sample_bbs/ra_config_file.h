@@ -35,8 +35,14 @@ portix::RaConfig BuildRaConfig(const SystemSpec& item);
 // Fails without writing when a path or the name is longer than its field.
 WriteStatus WriteConfigRa(const std::filesystem::path& path, const SystemSpec& item);
 
+// The size of MODEM.RA as the BBS's newer versions write it: the record the
+// door reads, then settings of theirs it does not (zero here).
+inline constexpr std::size_t kModemRaFileSize = 1287;
+static_assert(kModemRaFileSize > portix::modem_config::kSize);
+
 // An error-correcting modem that sends no break on purge.
 portix::ModemConfig BuildModemConfig();
+// The record and zeros up to kModemRaFileSize.
 WriteStatus WriteModemRa(const std::filesystem::path& path, const portix::ModemConfig& modem);
 
 struct LimitsSpec {

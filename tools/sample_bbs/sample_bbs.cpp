@@ -93,6 +93,14 @@ WriteStatus WriteSampleBbs(const SampleBbsOptions& options, SampleBbs& written) 
       .functionKeyCommands = options.functionKeyCommands,
   };
   const LanguageSpec english{"English", systemPath + kLanguageFile, system.displayFileDir};
+  // Each named file area keeps its files in a directory of its own.
+  std::vector<FileAreaSpec> fileAreas = SampleFileAreas();
+  std::vector<fs::path> areaDirs;
+  for (std::size_t i = 0; i < fileAreas.size(); ++i) {
+    if (fileAreas[i].name.empty()) continue;
+    areaDirs.push_back(root / "files" / std::to_string(i + 1));
+    fileAreas[i].filePath = areaDirs.back().string() + "/";
+  }
   for (const FieldCheck& check : {FieldCheck{"system path", system.systemPath, kPathMax},
                                   FieldCheck{"log file name", system.logFileName, kPathMax},
                                   FieldCheck{"display file directory", system.displayFileDir, kPathMax},
@@ -101,6 +109,12 @@ WriteStatus WriteSampleBbs(const SampleBbsOptions& options, SampleBbs& written) 
                                   FieldCheck{"BBS name", options.bbsName, portix::ra_config::kBbsNameMax},
                                   FieldCheck{"caller name", options.callerName, kUserNameMax}}) {
     if (WriteStatus status = CheckFits(check); !status.ok()) return status;
+  }
+  for (const FileAreaSpec& area : fileAreas) {
+    if (WriteStatus status = CheckFits({"file area path", area.filePath, portix::file_area_record::kFilePathMax});
+        !status.ok()) {
+      return status;
+    }
   }
 
   std::vector<CallerSpec> callers;
@@ -124,6 +138,7 @@ WriteStatus WriteSampleBbs(const SampleBbsOptions& options, SampleBbs& written) 
   std::vector<fs::path> directories = {written.systemDir, written.systemDir / "txtfiles",
                                        written.systemDir / "msgbase", written.doorDir};
   directories.insert(directories.end(), written.nodeDirs.begin(), written.nodeDirs.end());
+  directories.insert(directories.end(), areaDirs.begin(), areaDirs.end());
   for (const fs::path& dir : directories) {
     if (WriteStatus status = MakeDirectory(dir); !status.ok()) return status;
   }
@@ -150,7 +165,7 @@ WriteStatus WriteSampleBbs(const SampleBbsOptions& options, SampleBbs& written) 
   writer.Write(ra / "LIMITS.RA", [&](const fs::path& p) { return WriteLimitsRa(p, SampleLimits()); });
   writer.Write(ra / "FGROUPS.RA", [&](const fs::path& p) { return WriteGroups(p, SampleFileGroups()); });
   writer.Write(ra / "MGROUPS.RA", [&](const fs::path& p) { return WriteGroups(p, SampleMessageGroups()); });
-  writer.Write(ra / "FILES.RA", [&](const fs::path& p) { return WriteFileAreas(p, SampleFileAreas()); });
+  writer.Write(ra / "FILES.RA", [&](const fs::path& p) { return WriteFileAreas(p, fileAreas); });
   writer.Write(ra / "MESSAGES.RA", [&](const fs::path& p) { return WriteMessageAreas(p, SampleMessageAreas()); });
   writer.Write(ra / "LANGUAGE.RA", [&](const fs::path& p) {
     return WriteLanguageRa(p, std::span<const LanguageSpec>(&english, 1));

@@ -13,10 +13,17 @@
 //               several nodes, each with a caller of its own (node 1's is
 //               callerName, the others SampleCallerName) in USERON.BBS
 //   DIR/door/   the door's own directory: ZONEPICK.CFG and ZONEPICK.ANS
+//   DIR/files/N/ the directory of file area N (empty)
+//
+// The files are laid out as the configuration program of the BBS's newer
+// versions writes them, so that such a BBS runs on the sample too: every
+// group and area record carries its own number (its position), and MODEM.RA
+// and MSGINFO.BBS have their longer sizes.
 //
 // The BBS's files name these directories by absolute host path, so every
-// path must fit its 60-character field: DIR's absolute path may have at most
-// 45 characters.
+// path must fit its field: a file area's directory its 40 characters, the
+// others their 60. DIR's absolute path may therefore have at most 30
+// characters.
 
 #include <array>
 #include <cstdint>

@@ -102,8 +102,9 @@ SampleBbsArguments ParseSampleBbsArguments(std::span<const std::string_view> arg
 std::string SampleBbsUsage(std::string_view program) {
   return "usage: " + std::string(program) +
          " DIR [options]\n"
-         "Writes a small RemoteAccess 2.x system into DIR: the system directory DIR/ra\n"
-         "and the door's directory DIR/door.\n"
+         "Writes a small RemoteAccess 2.x system into DIR: the system directory DIR/ra,\n"
+         "the door's directory DIR/door and the file areas' directories DIR/files/N.\n"
+         "DIR's absolute path may have at most 30 characters.\n"
          "\n"
          "  --baud N         connect speed, 0 for a local session (default 0)\n"
          "  --name NAME      the caller's name (default \"Ann Fletcher\")\n"

@@ -65,7 +65,7 @@ TEST_F(SampleBbsTest, WritesEveryFileInWholeRecords) {
     std::size_t size;
   } files[] = {
       {ra / "CONFIG.RA", portix::ra_config::kSize},
-      {ra / "MODEM.RA", portix::modem_config::kSize},
+      {ra / "MODEM.RA", kModemRaFileSize},
       {ra / "LIMITS.RA", SampleLimits().size() * portix::limits_entry::kSize},
       {ra / "FGROUPS.RA", SampleFileGroups().size() * group_record::kSize},
       {ra / "MGROUPS.RA", SampleMessageGroups().size() * group_record::kSize},
@@ -91,6 +91,52 @@ TEST_F(SampleBbsTest, WritesEveryFileInWholeRecords) {
   }
   EXPECT_TRUE(fs::is_directory(ra / "txtfiles"));
   EXPECT_FALSE(fs::exists(dir_.path() / "bbs" / "node1"));
+}
+
+// As the BBS's configuration program writes them: every group and area
+// record numbered with its position, and each file area with a directory of
+// its own that is there.
+TEST_F(SampleBbsTest, RecordsCarryTheirNumbersAndFileAreasTheirDirectories) {
+  SampleBbs written;
+  ASSERT_TRUE(WriteSampleBbs(Options(), written).ok());
+  const fs::path& ra = written.systemDir;
+  const struct {
+    const char* name;
+    std::size_t recordSize;
+    std::size_t items;
+  } files[] = {
+      {"FGROUPS.RA", group_record::kSize, SampleFileGroups().size()},
+      {"MGROUPS.RA", group_record::kSize, SampleMessageGroups().size()},
+      {"FILES.RA", file_area_record::kSize, SampleFileAreas().size()},
+      {"MESSAGES.RA", message_area_record::kSize, SampleMessageAreas().size()},
+  };
+  for (const auto& file : files) {
+    SCOPED_TRACE(file.name);
+    const std::vector<std::uint8_t> bytes = ReadFile(ra / file.name);
+    ASSERT_EQ(bytes.size(), file.items * file.recordSize);
+    for (std::size_t i = 0; i < file.items; ++i) EXPECT_EQ(U16(bytes, i * file.recordSize), i + 1) << "record " << i;
+  }
+
+  const std::vector<std::uint8_t> areas = ReadFile(ra / "FILES.RA");
+  const std::vector<FileAreaSpec> specs = SampleFileAreas();
+  for (std::size_t i = 0; i < specs.size(); ++i) {
+    SCOPED_TRACE(specs[i].name);
+    const std::string path = Text(areas, i * file_area_record::kSize + file_area_record::kFilePath);
+    if (specs[i].name.empty()) {
+      EXPECT_EQ(path, "") << "an unused record names no directory";
+      continue;
+    }
+    EXPECT_EQ(path, (written.systemDir.parent_path() / "files" / std::to_string(i + 1)).string() + "/");
+    EXPECT_TRUE(fs::is_directory(path));
+  }
+
+  // The longer MODEM.RA starts with the record the door reads.
+  const std::vector<std::uint8_t> modem = ReadFile(ra / "MODEM.RA");
+  EXPECT_EQ(Text(modem, portix::modem_config::kErrorFreeTag), "ARQ/V42BIS");
+  EXPECT_EQ(std::count(modem.begin() + portix::modem_config::kSize, modem.end(), 0),
+            kModemRaFileSize - portix::modem_config::kSize);
+  const std::vector<std::uint8_t> msgInfo = ReadFile(ra / "msgbase" / "MSGINFO.BBS");
+  EXPECT_EQ(U16(msgInfo, msg_info_record::kCount), MsgInfoSpec{}.count);
 }
 
 TEST_F(SampleBbsTest, ConfigurationNamesTheSystemByAbsolutePath) {
@@ -203,6 +249,18 @@ TEST_F(SampleBbsTest, RefusesPathsThatWouldBeCutAndWritesNothing) {
   options = Options();
   options.bbsName = std::string(31, 'B');
   EXPECT_FALSE(WriteSampleBbs(options).ok());
+
+  // A file area's directory has 40 characters: DIR may have 30.
+  const std::size_t base = dir_.path().string().size() + 1;
+  ASSERT_LT(base, 30u) << "a temporary directory this long leaves no room for the sample";
+  options = Options();
+  options.directory = dir_.path() / std::string(31 - base, 'd');
+  status = WriteSampleBbs(options);
+  EXPECT_FALSE(status.ok());
+  EXPECT_NE(status.message().find("file area path"), std::string::npos) << status.message();
+  EXPECT_FALSE(fs::exists(options.directory));
+  options.directory = dir_.path() / std::string(30 - base, 'd');
+  EXPECT_TRUE(WriteSampleBbs(options).ok());
 }
 
 TEST_F(SampleBbsTest, RecordFieldsLieAtTheirOffsets) {
@@ -219,7 +277,7 @@ TEST_F(SampleBbsTest, RecordFieldsLieAtTheirOffsets) {
   ASSERT_TRUE(WriteFileAreas(files, fileSpecs).ok());
   auto f = ReadFile(files);
   const std::size_t second = file_area_record::kSize;
-  EXPECT_EQ(f[0], 0);  // an unused record has an empty name
+  EXPECT_EQ(f[file_area_record::kName], 0);  // an unused record has an empty name
   EXPECT_EQ(Text(f, second + 4), "Uploads");
   EXPECT_EQ(U16(f, second + 111), 0x0203);
   EXPECT_EQ(f[second + 113], 1);
@@ -244,6 +302,22 @@ TEST_F(SampleBbsTest, RecordFieldsLieAtTheirOffsets) {
   EXPECT_EQ(U16(m, 208), 4);
   EXPECT_EQ(U16(m, 212), 6);
   EXPECT_EQ(m[214], 1);
+
+  // Numbers: by position unless an item names its own; none in an older file.
+  const struct {
+    Numbering numbering;
+    std::vector<std::uint16_t> numbers;
+  } numberings[] = {{Numbering::Own, {1, 7, 0, 4}}, {Numbering::None, {0, 7, 0, 0}}};
+  for (const auto& c : numberings) {
+    const std::vector<GroupSpec> numbered = {{"A"}, {.name = "B", .number = 7}, {.name = "C", .number = 0}, {"D"}};
+    ASSERT_TRUE(WriteGroups(groups, numbered, c.numbering).ok());
+    const std::vector<std::uint8_t> n = ReadFile(groups);
+    for (std::size_t i = 0; i < c.numbers.size(); ++i) EXPECT_EQ(U16(n, i * group_record::kSize), c.numbers[i]);
+  }
+  ASSERT_TRUE(WriteFileAreas(files, fileSpecs, Numbering::None).ok());
+  EXPECT_EQ(U16(ReadFile(files), second), 0);
+  ASSERT_TRUE(WriteFileAreas(files, std::vector<FileAreaSpec>{{.name = "Uploads", .filePath = "/bbs/up/"}}).ok());
+  EXPECT_EQ(Text(ReadFile(files), 46), "/bbs/up/");
 
   const fs::path cfg = dir_.path() / "ZONEPICK.CFG";
   ASSERT_TRUE(WritePickerConfig(cfg, {.rowsPerPage = 10,
