@@ -8,6 +8,10 @@
 //     (log line and EXITINFO.BBS written); goal: within a second;
 //   - in this process, GetKey waiting on a socket pair: the time from a key's
 //     sending to GetKey returning it, over 200 keys; goal: within 2 ms;
+//   - in this process, a 2-second DelayWithKeys while the caller has sent
+//     all the line holds (the key buffers fill, the rest waits in the line):
+//     CPU and wakes; goal: as idle, a wake a second, not a wake at once for
+//     the bytes left in the line;
 //   - in this process, the wait for the output to drain (as at the end of a
 //     display) to a caller on a socket pair who takes 256 bytes every 2 ms,
 //     64 KB in all: how often the port looked at the line meanwhile; goal: a
@@ -33,6 +37,7 @@
 #include <vector>
 
 #include "bench/process_figures.h"
+#include "door/input/delay.h"
 #include "door/input/key_input.h"
 #include "door/input/session_watch.h"
 #include "door/output/caller_port.h"
@@ -95,11 +100,10 @@ void IdleDoorAndHangUp() {
               result.exitCode, logged ? "\"Carrier lost.\" logged" : "nothing logged");
 }
 
-void KeyLatency() {
+// A door session in this process, its caller on fd.
+void StartSessionOn(int fd) {
   setenv("PORTIX_LOCAL", "none", 1);
-  int fds[2];
-  socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds);
-  setenv("PORTIX_PORT", ("fd:" + std::to_string(fds[0])).c_str(), 1);
+  setenv("PORTIX_PORT", ("fd:" + std::to_string(fd)).c_str(), 1);
   portix::DoorSession& s = portix::Session();
   s.started = true;
   s.localMode = false;
@@ -111,6 +115,18 @@ void KeyLatency() {
   portix::OpenPort();
   portix::InstallOutputChannel();
   portix::StartSessionWatch();
+}
+
+void EndSession() {
+  portix::RestoreOutputChannel();
+  portix::ClosePort();
+  portix::Session().remoteKeys.clear();
+}
+
+void KeyLatency() {
+  int fds[2];
+  socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds);
+  StartSessionOn(fds[0]);
 
   std::atomic<std::int64_t> sentAt{0};
   std::atomic<bool> taken{true};
@@ -134,8 +150,30 @@ void KeyLatency() {
   std::sort(latencies.begin(), latencies.end());
   std::printf("caller's key to GetKey, %d keys: median %.3f ms, 99th percentile %.3f ms, worst %.3f ms\n", kKeys,
               latencies[latencies.size() / 2], latencies[latencies.size() * 99 / 100], latencies.back());
-  portix::RestoreOutputChannel();
-  portix::ClosePort();
+  EndSession();
+  close(fds[0]);
+  close(fds[1]);
+}
+
+void DelayWithAFullLine() {
+  int fds[2];
+  socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds);
+  StartSessionOn(fds[0]);
+  const std::string keys(1 << 20, 'k');
+  std::size_t sent = 0;
+  for (ssize_t n = 1; n > 0 && sent < keys.size(); sent += static_cast<std::size_t>(std::max<ssize_t>(n, 0))) {
+    n = send(fds[1], keys.data() + sent, keys.size() - sent, MSG_DONTWAIT);
+  }
+  const std::int64_t cpuBefore = bench::ReadSchedStat(getpid()).cpuNs;
+  const long wakesBefore = bench::VoluntarySwitches(getpid());
+  portix::DelayWithKeys(2000);
+  const double cpuMs = static_cast<double>(bench::ReadSchedStat(getpid()).cpuNs - cpuBefore) / 1e6;
+  const long wakes = bench::VoluntarySwitches(getpid()) - wakesBefore;
+  std::printf("2 s delay with %zu KB of the caller's keys in the line: %.3f ms CPU, %ld wakes, %zu keys taken in\n",
+              sent >> 10, cpuMs, wakes, portix::Session().remoteKeys.size());
+  EndSession();
+  close(fds[0]);
+  close(fds[1]);
 }
 
 void DrainToASlowCaller() {
@@ -177,6 +215,7 @@ void DrainToASlowCaller() {
 
 int main() {
   KeyLatency();
+  DelayWithAFullLine();
   DrainToASlowCaller();
   IdleDoorAndHangUp();
   return 0;

@@ -2,7 +2,10 @@
 // every IAC doubled, a bare CR as CR NUL and nothing else changed; arbitrary bytes from him, in
 // pieces of arbitrary lengths, go through the protocol decoder. Where his
 // bytes hold no IAC they are plain data, and the door must receive exactly
-// them with CR NUL and CR LF read as CR, however they were cut.
+// them with CR NUL and CR LF read as CR, however they were cut. Whatever they
+// hold, the door never receives more bytes than he sent (nothing is
+// inflated), and all it sends him back are whole answers: IAC, a negotiation
+// verb and an option.
 //
 // Input, from the end: the length of the door's output, then piece lengths;
 // from the front: the door's output, then the caller's bytes.
@@ -53,6 +56,15 @@ std::string AsNetworkText(const std::string& text) {
   return sent;
 }
 
+bool WholeAnswers(const std::string& sent) {
+  if (sent.size() % 3 != 0) return false;
+  for (std::size_t i = 0; i < sent.size(); i += 3) {
+    const auto verb = static_cast<std::uint8_t>(sent[i + 1]);
+    if (static_cast<std::uint8_t>(sent[i]) != kIac || verb < 251 || verb > 254) return false;
+  }
+  return true;
+}
+
 std::string WithLineEndsAsCr(const std::string& text) {
   std::string read;
   bool afterCr = false;
@@ -83,6 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   std::string sent;
   std::string received;
+  std::string answers;
   while (input.remaining_bytes() > 0) {
     const std::size_t length = input.ConsumeIntegralInRange<std::size_t>(1, 600);
     const std::string piece = input.ConsumeBytesAsString(length);
@@ -90,8 +103,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     sent += piece;
     port->Status();
     while (std::optional<std::uint8_t> ch = port->Receive()) received += static_cast<char>(*ch);
-    CallerReceives(callerFd);  // the door's answers to negotiation
+    answers += CallerReceives(callerFd);  // the door's answers to negotiation
   }
+  answers += CallerReceives(callerFd);
+  if (received.size() > sent.size()) portix::fuzz::Finding("the door received more bytes than the caller sent");
+  if (!WholeAnswers(answers)) portix::fuzz::Finding("the door sent the caller something other than whole answers");
   if (sent.find(static_cast<char>(kIac)) == std::string::npos && received != WithLineEndsAsCr(sent)) {
     portix::fuzz::Finding("plain data from the caller did not arrive as sent");
   }

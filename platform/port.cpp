@@ -32,6 +32,9 @@ constexpr std::int64_t kDrainPollMaxUs = 250'000;
 constexpr int kWaitServiceMs = 1000;
 // How often a wait for room on a modem line looks at its DCD line.
 constexpr int kCarrierLookMs = 250;
+// The most one look reads from the line, however much of it the protocol
+// takes out (a flood of negotiation): the program gets back to its own work.
+constexpr std::size_t kMostReadPerLook = 16 * kReceiveBufferSize;
 
 bool IsSocketFd(int fd) {
   struct stat st {};
@@ -129,6 +132,11 @@ void Port::AppendReceive(std::span<const std::uint8_t> bytes) {
   receive_.insert(receive_.end(), bytes.begin(), bytes.end());
 }
 
+void Port::QueueAnswer(std::span<const std::uint8_t> answer) {
+  if (!carrier_ || Pending() + answer.size() > kTransmitBufferSize + kAnswerRoom) return;
+  AppendTransmit(answer);
+}
+
 void Port::LoseCarrier() {
   carrier_ = false;
   transmit_.clear();
@@ -145,6 +153,7 @@ void Port::Push() {
     ssize_t written = isSocket_ ? send(outFd_, data, size, MSG_DONTWAIT | MSG_NOSIGNAL) : write(outFd_, data, size);
     if (written > 0) {
       transmitHead_ += static_cast<std::size_t>(written);
+      bytesWritten_ += static_cast<std::uint64_t>(written);
       if (lineWaits_ > 0) lastProgressMs_ = SystemMonotonicMs();
       continue;
     }
@@ -192,20 +201,29 @@ bool Port::WaitWritable(int timeoutMs) {
   return true;
 }
 
-void Port::ReadAvailable() {
-  std::uint8_t chunk[4096];
-  for (;;) {
-    ssize_t got = isSocket_ ? recv(inFd_, chunk, sizeof chunk, MSG_DONTWAIT) : read(inFd_, chunk, sizeof chunk);
+bool Port::ReadAvailable() {
+  if (receiveHead_ > 0) {
+    receive_.erase(receive_.begin(), receive_.begin() + static_cast<std::ptrdiff_t>(receiveHead_));
+    receiveHead_ = 0;
+  }
+  std::uint8_t chunk[kReceiveBufferSize];
+  std::size_t taken = 0;
+  while (Unread() < kReceiveBufferSize && taken < kMostReadPerLook) {
+    // Decoding never makes more bytes than it is given: what is read fits.
+    const std::size_t room = kReceiveBufferSize - Unread();
+    ssize_t got = isSocket_ ? recv(inFd_, chunk, room, MSG_DONTWAIT) : read(inFd_, chunk, room);
     if (got > 0) {
+      taken += static_cast<std::size_t>(got);
       Decode(std::span<const std::uint8_t>(chunk, static_cast<std::size_t>(got)));
-      if (static_cast<std::size_t>(got) < sizeof chunk) return;
+      if (static_cast<std::size_t>(got) < room) return true;
       continue;
     }
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+    if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
     if (got == 0 || IsHangUpError(errno)) LoseCarrier();
-    return;
+    return true;
   }
+  return false;
 }
 
 std::optional<std::uint8_t> Port::Receive() {
@@ -236,20 +254,43 @@ PortStatusBits Port::Status() {
   Push();
   Look();
   Push();  // answers the input asked for (telnet negotiation)
+  const bool outputWaits = carrier_ && (Pending() > 0 || !SystemQueueEmpty());
+  WatchWaitingOutput(outputWaits);
   PortStatusBits bits;
   bits.carrier = carrier_;
   bits.dataReady = DataReady();
-  bits.transmitEmpty = transmitHead_ == transmit_.size() && (!carrier_ || SystemQueueEmpty());
+  bits.transmitEmpty = !carrier_ || !outputWaits;
   return bits;
+}
+
+void Port::WatchWaitingOutput(bool outputWaits) {
+  const bool waited = outputWaited_;
+  outputWaited_ = outputWaits;
+  if (!outputWaits) return;
+  // Bytes written, or the system's queue changed while nothing of ours
+  // waited (someone took from it): the output moved. While ours waits, the
+  // queue is not asked, and bytes written are the only sign.
+  const bool moved = bytesWritten_ != watchedBytesWritten_ || (Pending() == 0 && systemQueued_ != watchedSystemQueued_);
+  watchedBytesWritten_ = bytesWritten_;
+  watchedSystemQueued_ = systemQueued_;
+  const std::int64_t nowMs = SystemMonotonicMs();
+  if (!waited || moved) {
+    outputMovedMs_ = nowMs;
+  } else if (stallLimitMs_ > 0 && nowMs - outputMovedMs_ >= stallLimitMs_) {
+    LoseCarrier();
+    outputWaited_ = false;
+  }
 }
 
 void Port::Look() {
   if (carrier_ && !closed_) {
     pollfd fd{inFd_, POLLIN | POLLRDHUP, 0};
     if (poll(&fd, 1, 0) > 0) {
-      if (fd.revents & POLLIN) ReadAvailable();
+      const bool readAll = (fd.revents & POLLIN) == 0 || ReadAvailable();
       if (fd.revents & (POLLHUP | POLLERR | POLLNVAL)) LoseCarrier();
-      if ((fd.revents & POLLRDHUP) && !(fd.revents & POLLIN)) LoseCarrier();
+      // The caller's side closed: what he sent before is read first, unless
+      // there is no room for it (he is gone all the same).
+      if ((fd.revents & POLLRDHUP) && (!(fd.revents & POLLIN) || !readAll)) LoseCarrier();
     }
     if (carrier_) {
       if (std::optional<bool> dcd = ModemCarrier()) {
@@ -264,7 +305,8 @@ void Port::Look() {
 bool Port::SystemQueueEmpty() {
   // Nothing written since the queue was found empty: it is empty still.
   if (systemQueueEmpty_ && writesAtEmptyQueue_ == writes_) return true;
-  systemQueueEmpty_ = SystemQueued() == 0;
+  systemQueued_ = SystemQueued();
+  systemQueueEmpty_ = systemQueued_ == 0;
   writesAtEmptyQueue_ = writes_;
   return systemQueueEmpty_;
 }

@@ -7,16 +7,19 @@
 //   stdio      the caller is on standard input and output (a terminal there is
 //              put in raw mode and restored at Close)
 //   fd:N       an inherited socket or terminal, raw
-//   telnet:N   an inherited socket speaking telnet (IAC doubled in output, a
-//              bare CR sent as CR NUL until the client takes binary,
-//              negotiation taken out of the input, CR NUL and CR LF read as CR)
+//   telnet:N   an inherited socket speaking telnet (platform/telnet_protocol.h:
+//              IAC doubled in output, a bare CR sent as CR NUL until the
+//              client takes binary, negotiation taken out of the input and
+//              answered, CR NUL and CR LF read as CR; no compression)
 //   serial     COM n as /dev/ttyS(n-1); any other text is a serial device path
 //
 // Sending never blocks on a dead line. Bytes wait in a transmit buffer of the
 // port's own and are written without waiting whenever the line takes them;
 // Send waits only while that buffer is full and the line is alive, and gives
 // the caller up (carrier lost) when the line takes no byte for the stall
-// limit, as WaitDrained does. Output that flows is gathered: PushGathered
+// limit, as WaitDrained does; so does every Status that finds output waiting
+// which has not moved for the stall limit (a door waiting for a key while
+// its caller reads nothing). Output that flows is gathered: PushGathered
 // writes only once kSendGatherSize more bytes wait, so a long text leaves in
 // large writes; Push, Status, every wait for the line and Close write
 // whatever waits. Carrier is kept as last seen: it is lost when a look at the
@@ -24,6 +27,11 @@
 // fails, when DTR is dropped on a line without modem signals, or on a serial
 // line when DCD drops. Receive and the per-byte send path make no system call
 // for the carrier.
+//
+// Received bytes are taken in only while the receive buffer holds fewer than
+// kReceiveBufferSize: the rest stays in the system's buffer, which fills and
+// makes the caller's side wait, however fast he sends. The door holds a
+// bounded amount of his bytes, and his line keeps its flow control.
 //
 // Waits (a full transmit buffer, WaitDrained, ReceiveWait) end early when a
 // termination signal is pending (WakeFd), so the program's halt can proceed.
@@ -49,6 +57,11 @@ struct PortStatusBits {
 inline constexpr std::size_t kTransmitBufferSize = 16384;
 // Bytes PushGathered lets gather before it writes: the size of a large write.
 inline constexpr std::size_t kSendGatherSize = 4096;
+// Received bytes the port holds, taken in but not yet taken by the program:
+// screens of keys, while a door takes one key at a time.
+inline constexpr std::size_t kReceiveBufferSize = 4096;
+// Answers of the line's protocol queued beyond the transmit buffer's size.
+inline constexpr std::size_t kAnswerRoom = 1024;
 
 class Port {
  public:
@@ -81,9 +94,11 @@ class Port {
   // One look at the line: writes what is queued, takes in received bytes,
   // notices a hang-up.
   PortStatusBits Status();
-  // The look alone: takes in received bytes and notices a hang-up, writing
-  // nothing and asking nothing about the output (one poll; on a modem line
-  // also DCD).
+  // The look alone: takes in received bytes (while the receive buffer has
+  // room) and notices a hang-up, writing nothing and asking nothing about the
+  // output (one poll; on a modem line also DCD). A caller whose side has
+  // closed is gone once what he sent is read, or at once when there is no
+  // room to read it.
   void Look();
   // Carrier as last seen, without looking at the line.
   bool Carrier() const { return carrier_; }
@@ -124,8 +139,9 @@ class Port {
   void Close();
 
   // The longest a wait for the line (for room in the transmit buffer, for the
-  // output to drain) goes on while the line takes no byte; then the caller is
-  // taken for gone: carrier is lost. 0, the default: no limit.
+  // output to drain) goes on while the line takes no byte, and the longest
+  // output found waiting by Status may stay unmoved; then the caller is taken
+  // for gone: carrier is lost. 0, the default: no limit.
   void SetStallLimitMs(std::int64_t ms) { stallLimitMs_ = ms; }
   // Called about once a second while a wait for the line goes on, so that the
   // program's own watch (its clock, its carrier check) keeps running. It may
@@ -140,7 +156,9 @@ class Port {
   // Back-end steps; the defaults suit a raw descriptor.
   virtual void Encode(std::span<const std::uint8_t> bytes);  // append to the transmit buffer
   virtual void FinishEncoding() {}  // before a write: append what Encode held back
-  virtual void Decode(std::span<const std::uint8_t> bytes);  // append to the receive buffer
+  // Appends to the receive buffer what the bytes hold for the program: never
+  // more bytes than given, so that the buffer keeps to its size.
+  virtual void Decode(std::span<const std::uint8_t> bytes);
   virtual std::optional<bool> ModemCarrier() { return std::nullopt; }  // DCD when the line has it
   virtual std::size_t SystemQueued();  // bytes written but not yet sent by the system
   virtual void LowerDtr() {}
@@ -151,6 +169,12 @@ class Port {
 
   void AppendTransmit(std::span<const std::uint8_t> bytes);
   void AppendReceive(std::span<const std::uint8_t> bytes);
+  // One answer the line's protocol sends of its own (telnet negotiation),
+  // queued as output but never waited for: dropped whole when the transmit
+  // buffer holds more than its size and kAnswerRoom, so that a caller who
+  // sends requests and reads nothing cannot grow the queue (he does not hear
+  // the answers anyway).
+  void QueueAnswer(std::span<const std::uint8_t> answer);
   void LoseCarrier();
   bool IsSocket() const { return isSocket_; }
   int OutputFd() const { return outFd_; }
@@ -159,7 +183,15 @@ class Port {
  private:
   class LineWait;
 
-  void ReadAvailable();
+  // Takes in what the line has, as far as the receive buffer has room (and
+  // a bounded amount at one look, however much decoding drops); false when
+  // bytes may be left in the line.
+  bool ReadAvailable();
+  std::size_t Unread() const { return receive_.size() - receiveHead_; }
+  // Status's watch of waiting output: the caller is gone when it has not
+  // moved for the stall limit, counted from the look at which it was last
+  // seen moving or first seen waiting.
+  void WatchWaitingOutput(bool outputWaits);
   // Waits for room on the line up to timeoutMs (negative: no limit); false
   // when it will not come (hang-up, signal).
   bool WaitWritable(int timeoutMs);
@@ -170,6 +202,7 @@ class Port {
   bool SystemQueueEmpty();
   bool systemQueueEmpty_ = false;
   std::uint64_t writesAtEmptyQueue_ = 0;
+  std::size_t systemQueued_ = 0;  // as SystemQueueEmpty last found it
 
   int inFd_;
   int outFd_;
@@ -183,6 +216,7 @@ class Port {
   std::size_t offered_ = 0;  // bytes left queued by the last write (the line took no more)
   std::uint64_t writes_ = 0;
   std::uint64_t waits_ = 0;
+  std::uint64_t bytesWritten_ = 0;
   std::vector<std::uint8_t> receive_;
   std::size_t receiveHead_ = 0;
   std::int64_t stallLimitMs_ = 0;
@@ -192,6 +226,13 @@ class Port {
   std::size_t drainUnsent_ = 0;      // DrainPending: bytes on their way at the last look
   std::int64_t drainProgressMs_ = 0; // DrainPending: when the line last took bytes
   std::int64_t lastProgressMs_ = 0;  // when, during a wait, the line last took a byte
+  // WatchWaitingOutput: whether output waited at the last Status, and then
+  // what had been written and was in the system's queue, and since when it
+  // has not moved.
+  bool outputWaited_ = false;
+  std::uint64_t watchedBytesWritten_ = 0;
+  std::size_t watchedSystemQueued_ = 0;
+  std::int64_t outputMovedMs_ = 0;
 };
 
 // Opens the line named by setting (PORTIX_PORT; empty means "stdio"). portIndex

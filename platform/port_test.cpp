@@ -1,6 +1,8 @@
 #include "platform/port.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <pty.h>
 #include <sys/socket.h>
@@ -17,6 +19,7 @@
 namespace platform {
 namespace {
 
+using namespace std::chrono_literals;
 using namespace std::string_literals;
 
 std::span<const std::uint8_t> Bytes(std::string_view text) {
@@ -326,6 +329,140 @@ TEST_F(SocketPairTest, TelnetAnswersTheCallersOptionRequests) {
   WriteAll(caller(), "\xFF\xFD\0\xFF\xFB\0\xFF\xFD\x18"s);
   port->Status();
   EXPECT_EQ(ReadSome(caller()), "\xFF\xFC\x18");  // WONT TTYPE
+}
+
+TEST_F(SocketPairTest, ACallerWhoSendsFasterThanTheDoorTakesWaitsInTheLine) {
+  // A megabyte of keys against looks that take what waits each time: a look
+  // takes in at most the receive buffer's room, the rest waits in the line
+  // (the caller's sends fail for want of room), and every byte arrives, in
+  // order, as the door takes them.
+  for (const std::string kind : {"fd", "telnet"}) {
+    SCOPED_TRACE(kind);
+    int fds[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
+    std::string error;
+    auto port = OpenPort(kind + ":" + std::to_string(fds[0]), 0, &error);
+    ASSERT_TRUE(port) << error;
+    ReadSome(fds[1]);
+    std::string keys;
+    for (std::size_t i = 0; keys.size() < (1 << 20); ++i) keys += static_cast<char>('a' + i % 26);
+    std::size_t sent = 0;
+    bool callerWaited = false;
+    std::string got;
+    while (got.size() < keys.size()) {
+      while (sent < keys.size()) {
+        const ssize_t n = send(fds[1], keys.data() + sent, keys.size() - sent, MSG_DONTWAIT);
+        if (n <= 0) {
+          callerWaited = true;
+          break;
+        }
+        sent += static_cast<std::size_t>(n);
+      }
+      for (int look = 0; look < 3; ++look) port->Status();
+      std::size_t taken = 0;
+      while (auto ch = port->Receive()) {
+        got += static_cast<char>(*ch);
+        ++taken;
+      }
+      ASSERT_LE(taken, kReceiveBufferSize);
+      ASSERT_GT(taken, 0u);
+    }
+    EXPECT_TRUE(callerWaited);
+    EXPECT_TRUE(got == keys);
+    close(fds[0]);
+    close(fds[1]);
+  }
+}
+
+TEST(PortTest, ACallerWhoClosesWithBytesTheDoorHasNoRoomForIsGone) {
+  // Over TCP a caller's close is an end of his stream (not a hang-up of the
+  // socket): behind keys the door has no room for, it is still seen.
+  const int listener = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(listen(listener, 1), 0);
+  ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  const int caller = socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_EQ(connect(caller, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  const int door = accept(listener, nullptr, nullptr);
+  ASSERT_GE(door, 0);
+  std::string error;
+  auto port = OpenPort("fd:" + std::to_string(door), 0, &error);
+  ASSERT_TRUE(port) << error;
+  WriteAll(caller, std::string(64 << 10, 'k'));
+  close(caller);
+  pollfd p{door, POLLRDHUP, 0};
+  ASSERT_EQ(poll(&p, 1, 5000), 1);
+  EXPECT_FALSE(port->Status().carrier);
+  EXPECT_TRUE(port->DataReady());
+  close(door);
+  close(listener);
+}
+
+TEST_F(SocketPairTest, TelnetAnswersToACallerWhoReadsNothingAreBounded) {
+  // Requests the door refuses, a megabyte of them, from a caller who reads
+  // nothing: the answers that find no room are dropped, and those that went
+  // are whole.
+  auto port = Open("telnet");
+  ASSERT_TRUE(port);
+  ReadSome(caller());
+  const int small = 4096;
+  ASSERT_EQ(setsockopt(door(), SOL_SOCKET, SO_SNDBUF, &small, sizeof small), 0);
+  std::string requests;
+  while (requests.size() < (1 << 20)) requests += "\xFF\xFD\x18";
+  std::size_t sent = 0;
+  while (sent < requests.size()) {
+    const ssize_t n = send(caller(), requests.data() + sent, requests.size() - sent, MSG_DONTWAIT);
+    if (n > 0) sent += static_cast<std::size_t>(n);
+    port->Status();
+  }
+  port->Status();
+  EXPECT_TRUE(port->Carrier());
+  std::string answers;
+  for (std::string more = ReadSome(caller()); !more.empty(); more = ReadSome(caller())) {
+    answers += more;
+    port->Status();
+  }
+  EXPECT_LT(answers.size(), 64u << 10);
+  EXPECT_GT(answers.size(), 0u);
+  std::string whole;
+  while (whole.size() < answers.size()) whole += "\xFF\xFC\x18";
+  EXPECT_TRUE(answers == whole);
+}
+
+TEST_F(SocketPairTest, OutputThatDoesNotMoveForTheStallLimitLosesCarrierAtALook) {
+  // No wait for the line: the door only looks at it now and then, as while it
+  // waits for a key. A caller who takes nothing is gone after the stall
+  // limit; one who takes his output as it comes, for longer than the limit,
+  // is not.
+  for (const bool reads : {false, true}) {
+    SCOPED_TRACE(reads ? "the caller reads" : "the caller reads nothing");
+    int fds[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
+    std::string error;
+    auto port = OpenPort("fd:" + std::to_string(fds[0]), 0, &error);
+    ASSERT_TRUE(port) << error;
+    // A small socket, so that a caller who takes nothing leaves output waiting.
+    const int small = 4096;
+    ASSERT_EQ(setsockopt(fds[0], SOL_SOCKET, SO_SNDBUF, &small, sizeof small), 0);
+    port->SetStallLimitMs(300);
+    port->Queue(Bytes(std::string(12000, 'o')));
+    const auto start = std::chrono::steady_clock::now();
+    while (port->Status().carrier && std::chrono::steady_clock::now() - start < 1500ms) {
+      std::this_thread::sleep_for(10ms);
+      if (!reads) continue;
+      char buffer[2048];
+      [[maybe_unused]] const ssize_t n = recv(fds[1], buffer, sizeof buffer, MSG_DONTWAIT);
+      port->Queue(Bytes(std::string(256, 'p')));
+    }
+    EXPECT_EQ(port->Carrier(), reads);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 300ms);
+    close(fds[0]);
+    close(fds[1]);
+  }
 }
 
 TEST(PortTest, TerminalIsRawDuringTheSessionAndRestoredAtClose) {

@@ -3,7 +3,7 @@
 # missing (Debian; strace counts the benchmarks' system calls).
 set -euo pipefail
 
-packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libncurses-dev libtelnet-dev libvterm-dev
+packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libncurses-dev libvterm-dev
   socat inetutils-telnet clang-16 libclang-rt-16-dev dpkg-dev strace)
 missing=()
 for p in "${packages[@]}"; do
