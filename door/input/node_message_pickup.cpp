@@ -29,29 +29,8 @@ std::string NodeMessageFileName() {
   return (dir.empty() ? s.systemDir : AddBackslash(dir)) + "NODE" + IntToText(s.nodeNumber) + ".RA";
 }
 
-std::string ReadWhole(platform::DosFile& file) {
-  std::string text;
-  std::array<std::uint8_t, 4096> buffer;
-  for (;;) {
-    const std::size_t count = file.Read(buffer);
-    if (count == 0) break;
-    text.append(reinterpret_cast<const char*>(buffer.data()), count);
-  }
-  if (const std::size_t end = text.find(kEndOfText); end != std::string::npos) text.resize(end);
-  return text;
-}
-
-// One line of the message: the text between Ctrl+A codes written whole.
-void ShowLine(std::string_view line) {
-  for (;;) {
-    const std::size_t stop = line.find(kWaitForEnter);
-    std::cout << line.substr(0, stop);
-    std::cout.flush();
-    if (stop == std::string_view::npos) break;
-    GetKeyFrom("\r");
-    line.remove_prefix(stop + 1);
-  }
-  std::cout << "\r\n";
+void Write(std::string_view text) {
+  std::cout << text;
   std::cout.flush();
 }
 
@@ -60,7 +39,11 @@ void ShowLine(std::string_view line) {
 // inside the showing finds nothing to do.
 bool showing = false;
 
-void ShowMessage(std::string_view text) {
+// Shows the message a block at a time as it reads it, so that however much
+// other nodes left in the file, the door holds no more than a block of it.
+// Lines end with CR LF, LF or CR, as a DOS text file's reader takes them, and
+// each goes out with CR LF; a Ctrl+A waits for Enter; a Ctrl+Z ends the text.
+void ShowMessage(platform::DosFile& file) {
   // Cleared however the showing ends, so that a run which goes on after a halt
   // (the fuzz targets catch halts) still picks messages up.
   struct Showing {
@@ -72,15 +55,43 @@ void ShowMessage(std::string_view text) {
   // sequence it leaves open ends with it.
   const ControlCodeScope othersText(ActingCodes::Dropped);
 
-  // Lines end with CR LF, LF or CR, as a DOS text file's reader takes them.
-  std::string_view rest = text;
-  while (!rest.empty()) {
-    const std::size_t end = rest.find_first_of("\r\n");
-    ShowLine(rest.substr(0, end));
-    if (end == std::string_view::npos) break;
-    const std::size_t next = end + (rest.compare(end, 2, "\r\n") == 0 ? 2 : 1);
-    rest.remove_prefix(next);
+  std::array<std::uint8_t, 4096> block;
+  bool lineOpen = false;  // text of a line has been shown, its end not yet
+  bool afterCr = false;   // an LF now is the second half of CR LF
+  for (;;) {
+    const std::size_t count = file.Read(block);
+    if (count == 0) break;
+    const std::string_view text(reinterpret_cast<const char*>(block.data()), count);
+    std::size_t run = 0;  // the start of what is not written yet
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const char ch = text[i];
+      const bool secondHalfOfCrLf = afterCr && ch == '\n';
+      afterCr = false;
+      if (ch == kEndOfText) {
+        Write(text.substr(run, i - run));
+        if (lineOpen) Write("\r\n");
+        return;
+      }
+      if (secondHalfOfCrLf) {
+        run = i + 1;
+      } else if (ch == '\r' || ch == '\n') {
+        Write(text.substr(run, i - run));
+        Write("\r\n");
+        lineOpen = false;
+        afterCr = ch == '\r';
+        run = i + 1;
+      } else if (ch == kWaitForEnter) {
+        Write(text.substr(run, i - run));
+        lineOpen = true;
+        GetKeyFrom("\r");
+        run = i + 1;
+      } else {
+        lineOpen = true;
+      }
+    }
+    Write(text.substr(run));
   }
+  if (lineOpen) Write("\r\n");
 }
 
 }  // namespace
@@ -91,10 +102,10 @@ void NodeMessagePickup() {
   std::optional<platform::DosFile> file =
       platform::DosFile::Open(name, platform::FileAccess::Read, platform::FileSharing::Compatibility);
   if (!file) return;
-  const std::string text = ReadWhole(*file);
-  file->Close();
+  // Out of the way before a character is shown; the open file reads on.
   if (!platform::DeleteFile(name)) platform::RunTimeError(platform::kFileAccessDenied);
-  ShowMessage(text);
+  ShowMessage(*file);
+  file->Close();
   ClearScreen();
 }
 

@@ -6,9 +6,10 @@
 
 namespace portix {
 
-// When CONFIG.RA's multi-line switch is on and the file opens: reads it whole
-// and deletes it, then writes its lines to the door's output, each followed by
-// a line end; a Ctrl+A in a line is not shown but waits until Enter is typed.
+// When CONFIG.RA's multi-line switch is on and the file opens: deletes it,
+// then writes its lines to the door's output as it reads them from the open
+// file, a block at a time (however large the file, the door holds no more of
+// it), each line followed by a line end; a Ctrl+A in a line is not shown but waits until Enter is typed.
 // Another caller may have written the text, so its colour codes and the
 // caller's data show, but codes that act (commands, file displays, hang-up,
 // waits) are dropped (ActingCodes::Dropped, door/output/control_codes.h).

@@ -86,6 +86,34 @@ TEST_F(NodeMessagePickupTest, WhereTheFileIsLookedFor) {
   }
 }
 
+TEST_F(NodeMessagePickupTest, AMessageOfManyBlocksShowsAsOne) {
+  // The file is shown as it is read, a block of 4096 bytes at a time: line
+  // ends, Ctrl+A and Ctrl+Z read the same wherever a block ends.
+  std::string lines;
+  for (int k = 0; k < 58; ++k) lines += std::string(68, 'a') + "\r\n";
+  const std::string filler = lines + std::string(34, 'a');  // 4094 bytes
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string shown;
+  } cases[] = {
+      {"CR LF across blocks", filler + "b\r\nc", filler + "b\r\nc\r\n"},
+      {"CR, then CR LF", filler + "\r\r\nc", filler + "\r\n\r\nc\r\n"},
+      {"a line across blocks", filler + "bcd\r\n", filler + "bcd\r\n"},
+      {"Ctrl+A on the boundary", filler + "b\x01" "c", filler + "bc\r\n"},
+      {"Ctrl+Z in the second block", filler + "bc\x1A" "d\r\n", filler + "bc\r\n"},
+      {"many blocks", lines + lines + lines + "b", lines + lines + lines + "b\r\n"},
+  };
+  for (const Case& c : cases) {
+    WriteMessage("ra/NODE1.RA", c.text);
+    CallerSends("\r");
+    KeepReading();
+    NodeMessagePickup();
+    EXPECT_EQ(Received(), c.shown + kClear) << c.what;
+    Session().remoteKeys.clear();
+  }
+}
+
 TEST_F(NodeMessagePickupTest, NothingWithoutMultiLineOrWithoutAFile) {
   NodeMessagePickup();
   EXPECT_EQ(Received(), "");
