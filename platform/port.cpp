@@ -236,6 +236,19 @@ std::optional<std::uint8_t> Port::Receive() {
   return ch;
 }
 
+std::vector<std::uint8_t> Port::TakeReceived() {
+  std::vector<std::uint8_t> bytes(receive_.begin() + static_cast<std::ptrdiff_t>(receiveHead_), receive_.end());
+  receive_.clear();
+  receiveHead_ = 0;
+  return bytes;
+}
+
+void Port::PutBackReceived(std::span<const std::uint8_t> bytes) {
+  receive_.erase(receive_.begin(), receive_.begin() + static_cast<std::ptrdiff_t>(receiveHead_));
+  receiveHead_ = 0;
+  receive_.insert(receive_.begin(), bytes.begin(), bytes.end());
+}
+
 std::optional<std::uint8_t> Port::ReceiveWait() {
   for (;;) {
     if (auto ch = Receive()) return ch;

@@ -104,6 +104,11 @@ class Port {
   bool Carrier() const { return carrier_; }
   // A received byte waits (taken in by an earlier look).
   bool DataReady() const { return receiveHead_ < receive_.size(); }
+  // The received bytes not yet taken by Receive, taken out of the port, and
+  // put back in front of what another port received: the caller's keys the
+  // line had taken in outlive the port that let the line go.
+  std::vector<std::uint8_t> TakeReceived();
+  void PutBackReceived(std::span<const std::uint8_t> bytes);
 
   // Counts that only grow: writes made to the line, and writes together with
   // waits for the line. The program's looks at the line while output flows

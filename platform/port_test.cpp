@@ -99,6 +99,30 @@ TEST_F(SocketPairTest, RawDescriptorCarriesBytesBothWaysUnchanged) {
   EXPECT_TRUE(bits.transmitEmpty);
 }
 
+TEST_F(SocketPairTest, BytesTakenInButNotReadPassToTheNextPortAheadOfItsOwn) {
+  auto port = Open("fd");
+  ASSERT_TRUE(port);
+  WriteAll(caller(), "ab");
+  pollfd p{door(), POLLIN, 0};
+  ASSERT_EQ(poll(&p, 1, 2000), 1);
+  port->Look();
+  EXPECT_EQ(port->Receive(), 'a');
+  const std::vector<std::uint8_t> unread = port->TakeReceived();
+  EXPECT_FALSE(port->DataReady());
+  port->Close();
+  port.reset();
+
+  WriteAll(caller(), "c");
+  auto next = Open("fd");
+  ASSERT_TRUE(next);
+  ASSERT_EQ(poll(&p, 1, 2000), 1);
+  next->Look();  // "c" is taken in first
+  next->PutBackReceived(unread);
+  std::string got;
+  while (auto ch = next->Receive()) got += static_cast<char>(*ch);
+  EXPECT_EQ(got, "bc");
+}
+
 TEST_F(SocketPairTest, HangUpIsSeenByStatusAndLaterOutputIsDropped) {
   auto port = Open("fd");
   ASSERT_TRUE(port);

@@ -64,7 +64,12 @@ class DoorSessionTest : public ::testing::Test {
     WritePickerConfigBytes(std::string(reinterpret_cast<const char*>(record.Bytes().data()), record.kSize));
   }
 
+  // Each door starts on a screen file of its own. On the screen a door
+  // before it left, the test would see at once what it waits for, and its key
+  // would reach the new door before the list (the background display takes
+  // any key as the one that stops it).
   DoorCommand Command(const std::string& directory, bool withRa = true) {
+    fs::remove(screenFile());
     DoorCommand command;
     command.program = door() + "zonepick";
     command.directory = directory;

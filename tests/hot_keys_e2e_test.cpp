@@ -113,10 +113,10 @@ TEST_F(HotKeysE2eTest, AFunctionKeyProgramGetsTheRecordAndTheLineAndTheDoorTakes
   ASSERT_NE(ReadUntil(caller.fd(), "program here").find("program here"), std::string::npos);
   ASSERT_TRUE(keys.Type(kAltF2));
   // The line is the door's again: the file reaches the caller, and his key
-  // ends the door.
+  // ends the door (pressed until the door takes it: the display drops the
+  // keys that come before its end).
   ASSERT_NE(ReadUntil(caller.fd(), "news for you").find("news for you"), std::string::npos);
-  ASSERT_TRUE(Send(caller.fd(), "k"));
-  const DoorResult result = door.Wait();
+  const DoorResult result = door.Wait(KeepPressing(caller.fd(), "k"));
   EXPECT_EQ(result.exitCode, 0) << result.err;
 
   const std::string seen = ReadFile(bbs / "seen.bbs");
@@ -138,8 +138,7 @@ TEST_F(HotKeysE2eTest, ACommandInADisplayedFileRunsWhenTheBbsAllowsIt) {
   DoorProcess door(Command(BuildDir() + "/examples/showfile", {bbs / "show.txt"}));
   caller.CloseDoorEnd();
   const std::string received = ReadUntil(caller.fd(), "press a key");
-  ASSERT_TRUE(Send(caller.fd(), "k"));
-  EXPECT_EQ(door.Wait().exitCode, 0);
+  EXPECT_EQ(door.Wait(KeepPressing(caller.fd(), "k")).exitCode, 0);
   EXPECT_TRUE(fs::exists(bbs / "ran"));
   const std::size_t at = received.find("before ");
   ASSERT_NE(at, std::string::npos) << received;

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "door/output/plain_console.h"
 #include "door/session/door_session.h"
 #include "door/session/session_testing.h"
 #include "platform/dos_file.h"
@@ -24,6 +25,10 @@ class StartupTest : public ::testing::Test {
     unsetenv("RA");
   }
   void TearDown() override {
+    // InitDoorKit put the kit's console behind std::cout. A door ends through
+    // the kit's halt; this program returns from main, and its last flush of
+    // std::cout must not reach that console after it is destroyed.
+    RestorePlainConsole();
     std::filesystem::current_path(previous);
     unsetenv("RA");
   }

@@ -6,12 +6,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <string>
+#include <thread>
 
 #include "door/output/caller_line_testing.h"
 #include "door/output/caller_port.h"
@@ -140,6 +142,44 @@ TEST_F(ExternalCommandTest, TheCallersLineCarriesTheProgramBetweenTheDoorsOutput
   ASSERT_TRUE(CharReceived());
   EXPECT_EQ(ReceiveChar(), 'k');
   EXPECT_TRUE(CarrierPresent());
+}
+
+
+// The caller's keys that reach the door within a few seconds, up to count.
+std::string KeysReceived(std::size_t count) {
+  std::string keys;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (keys.size() < count && std::chrono::steady_clock::now() < deadline) {
+    if (CharReceived()) {
+      keys += static_cast<char>(ReceiveChar());
+      continue;
+    }
+    pollfd readable{PortInputFd(), POLLIN, 0};
+    poll(&readable, 1, 10);
+  }
+  return keys;
+}
+
+TEST_F(ExternalCommandTest, KeysTypedBeforeAndDuringAProgramReachTheDoorAfterIt) {
+  // "ab" arrives in one piece: the door takes it in from the line and reads
+  // "a"; "b" waits in the door when the program starts.
+  ASSERT_EQ(send(callerFd(), "ab", 2, 0), 2);
+  EXPECT_EQ(KeysReceived(1), "a");
+  ASSERT_TRUE(CharReceived());
+  // The program runs until the caller has typed "c" meanwhile.
+  const std::string program = Script(
+      "wait.sh", "touch " + Path("running") + "\ni=0\nwhile [ ! -e " + Path("go") +
+                     " ] && [ $i -lt 2000 ]; do sleep 0.01; i=$((i+1)); done\n");
+  std::thread caller([&] {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!fs::exists(Path("running")) && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    [[maybe_unused]] const ssize_t sent = send(callerFd(), "c", 1, 0);
+    Write("go", "");
+  });
+  RunExternal(program);
+  caller.join();
+  EXPECT_EQ(KeysReceived(2), "bc");
 }
 
 TEST_F(ExternalCommandTest, ACallersNameStaysTextToTheProgramAndToTheShell) {

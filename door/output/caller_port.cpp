@@ -5,6 +5,7 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "door/output/output_hooks.h"
 #include "door/output/output_looks.h"
@@ -193,11 +194,15 @@ void StartRemote() {
 
 namespace {
 bool releasedForProgram = false;
+// What the caller sent before the line was let go that the door had taken in
+// from it but not read: the program cannot see it, so it stays the door's.
+std::vector<std::uint8_t> receivedBeforeProgram;
 }  // namespace
 
 void ReleasePortForProgram() {
   releasedForProgram = false;
   if (Line() == nullptr || PortSetting().starts_with("telnet:")) return;
+  receivedBeforeProgram = line->TakeReceived();
   ClosePort();
   releasedForProgram = true;
 }
@@ -206,6 +211,8 @@ void ReopenPortAfterProgram() {
   if (!releasedForProgram) return;
   releasedForProgram = false;
   StartRemote();
+  if (platform::Port* port = Line()) port->PutBackReceived(receivedBeforeProgram);
+  receivedBeforeProgram.clear();
 }
 
 bool CallerOnStandardStreams() {

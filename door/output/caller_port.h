@@ -101,7 +101,9 @@ void StartRemote();
 // the door found them, a serial device closed so that the program can open
 // it) and opened again afterwards with StartRemote. A telnet line stays open
 // as it is: the program inherits the socket, and the options agreed with the
-// client must outlive it. Nothing happens without an open line.
+// client must outlive it. What the caller sent before and the door had not
+// read yet is read first after the program, then what he typed meanwhile.
+// Nothing happens without an open line.
 void ReleasePortForProgram();
 void ReopenPortAfterProgram();
 
