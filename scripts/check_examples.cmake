@@ -4,8 +4,8 @@
 # (the component of libportix-dev) in a scratch prefix: the example door's
 # source as installed, outside the project's tree, built with pkg-config
 # exactly as the README says and with its CMakeLists.txt through
-# find_package(portix); both doors then start, and end as the kit does where
-# there is no BBS.
+# find_package(portix); both doors then start, take the kit's words off their
+# command line and refuse a DOOR32.SYS that is not there, as the kit says.
 cmake_minimum_required(VERSION 3.20)
 
 set(scratch ${BUILD_DIR}/examples-check)
@@ -37,11 +37,13 @@ run("cmake -S examples" ${CMAKE_COMMAND} -S ${examples} -B ${scratch}/cmake -G N
 run("cmake --build examples" ${CMAKE_COMMAND} --build ${scratch}/cmake)
 
 unset(ENV{RA})
+unset(ENV{PORTIX_DROP_FILE})
+set(ENV{PORTIX_LOG} ${scratch}/door.log)
 foreach(door IN ITEMS ${scratch}/by-hand/a.out ${scratch}/cmake/showfile)
-  execute_process(COMMAND ${door} NEWS WORKING_DIRECTORY ${scratch}
+  execute_process(COMMAND ${door} -D no-such-dir/DOOR32.SYS NEWS WORKING_DIRECTORY ${scratch}
                   RESULT_VARIABLE result OUTPUT_QUIET ERROR_VARIABLE err TIMEOUT 20)
-  if(NOT result EQUAL 0 OR NOT err MATCHES "No BBS system detected")
-    message(FATAL_ERROR "${door} ended with ${result}:\n${err}")
+  if(NOT result EQUAL 0 OR NOT err MATCHES "Cannot open DOOR32.SYS no-such-dir/DOOR32.SYS\n")
+    message(FATAL_ERROR "${door} -D no-such-dir/DOOR32.SYS NEWS ended with ${result}:\n${err}")
   endif()
 endforeach()
 file(REMOVE_RECURSE ${scratch})

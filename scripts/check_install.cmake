@@ -13,8 +13,9 @@ set(programs bin/zonepick bin/zonepick-monitor bin/zonepick-config lib/zonepick/
 set(pages share/man/man1/zonepick-config.1)
 set(kit lib/libportix.a lib/pkgconfig/portix.pc lib/cmake/portix/portixConfig.cmake
         lib/cmake/portix/portixConfigVersion.cmake lib/cmake/portix/portixTargets.cmake
-        include/portix/door/kit/door_startup.h
-        include/portix/door/output/display_file.h include/portix/platform/halt.h
+        include/portix/door/kit/door_startup.h include/portix/door/kit/door32_startup.h
+        include/portix/door/session/door32_sys.h include/portix/door/output/display_file.h
+        include/portix/platform/halt.h
         share/doc/portix/examples/showfile.cpp share/doc/portix/examples/CMakeLists.txt
         share/doc/portix/README.md)
 
