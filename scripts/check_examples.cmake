@@ -31,12 +31,32 @@ if(NOT result EQUAL 0)
   message(FATAL_ERROR "c++ showfile.cpp $(pkg-config --cflags --libs portix) failed (${result}):\n${out}")
 endif()
 
+# Every installed header says first what it is for, and needs no header that
+# was not installed.
+file(GLOB_RECURSE headers RELATIVE ${prefix}/include/portix ${prefix}/include/portix/*.h)
+set(all_headers "")
+foreach(header IN LISTS headers)
+  file(STRINGS ${prefix}/include/portix/${header} opening LIMIT_COUNT 2)
+  list(GET opening 1 comment)
+  if(NOT comment MATCHES "^// ")
+    message(FATAL_ERROR "${header} does not open with a comment saying what it is for")
+  endif()
+  string(APPEND all_headers "#include \"${header}\"\n")
+endforeach()
+file(WRITE ${scratch}/by-hand/all_headers.cpp "${all_headers}")
+execute_process(COMMAND sh -c "c++ -std=c++20 -fsyntax-only all_headers.cpp $(pkg-config --cflags portix)"
+                WORKING_DIRECTORY ${scratch}/by-hand RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE out)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "the installed headers do not compile on their own (${result}):\n${out}")
+endif()
+
 # CMake, the installed examples directory as the project.
 run("cmake -S examples" ${CMAKE_COMMAND} -S ${examples} -B ${scratch}/cmake -G Ninja
     -DCMAKE_PREFIX_PATH=${prefix} -DCMAKE_BUILD_TYPE=Debug)
 run("cmake --build examples" ${CMAKE_COMMAND} --build ${scratch}/cmake)
 
 unset(ENV{RA})
+set(ENV{LD_LIBRARY_PATH} ${prefix}/lib)  # a kit built with BUILD_SHARED_LIBS
 unset(ENV{PORTIX_DROP_FILE})
 set(ENV{PORTIX_LOG} ${scratch}/door.log)
 foreach(door IN ITEMS ${scratch}/by-hand/a.out ${scratch}/cmake/showfile)
