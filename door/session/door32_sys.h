@@ -41,7 +41,7 @@ struct Door32Sys {
   std::string realName;  // never empty
   std::string alias;
   std::uint16_t security = 0;
-  std::uint16_t minutesLeft = 0;
+  std::uint16_t minutesLeft = 0;  // more than 65535 minutes are 65535
   Door32Emulation emulation = Door32Emulation::Ascii;
   std::uint8_t node = 0;
 };
