@@ -1,7 +1,9 @@
-// showfile [--page] NAME: the smallest door built on the PORTIX kit, to copy
-// from.
+// showfile [-D DOOR32.SYS] [--page] NAME: the smallest door built on the PORTIX
+// kit, to copy from.
 //
-// It starts a door session the way every kit door does and shows the file
+// It starts a door session the way every kit door does (from the RemoteAccess
+// drop files, or from the DOOR32.SYS that "-D PATH" or PORTIX_DROP_FILE
+// names, which the kit takes off the command line) and shows the file
 // NAME with DisplayFile, so grave-accent codes, ANSI and AVATAR in it reach
 // the caller and the sysop's screen like any output of a door. A bare name
 // (NEWS) is shown in the variant that suits the caller's terminal (NEWS.ANS,
@@ -9,8 +11,8 @@
 // stands. "s" or "S" stops the display; with --page it pauses at every
 // screenful with the BBS's more prompt. When the file was shown to its end it
 // waits for one key. Then it ends through the kit's exit handler, which hands
-// the caller's record back to the BBS. It keeps the sysop's status line of the
-// caller's record, so F1..F10 switch its pages while it runs.
+// the caller's record back to a RemoteAccess BBS. It keeps the sysop's status
+// line of the caller's record, so F1..F10 switch its pages while it runs.
 
 #include <cstdint>
 #include <string>
@@ -23,7 +25,7 @@
 #include "platform/halt.h"
 
 int main(int argc, char** argv) {
-  portix::InitDoorKit(argc > 0 ? argv[0] : "showfile");
+  portix::InitDoorKit(argc, argv);
   portix::DoorStartup();
 
   bool paging = false;

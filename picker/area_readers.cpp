@@ -70,9 +70,23 @@ ListReader ReaderForCaller(std::uint8_t columnWidth) {
                     .columnWidth = columnWidth};
 }
 
+std::string_view GroupFileName(ListKind kind) { return kind == ListKind::Files ? "FGROUPS.RA" : "MGROUPS.RA"; }
+
+std::string_view AreaFileName(ListKind kind) { return kind == ListKind::Files ? "FILES.RA" : "MESSAGES.RA"; }
+
+std::vector<std::string> MissingListFiles(const ListReader& reader, ListKind kind, bool skipGroups) {
+  std::vector<std::string> missing;
+  for (std::string_view name : {skipGroups ? std::string_view() : GroupFileName(kind), AreaFileName(kind)}) {
+    if (!name.empty() && !platform::FileExists(portix::AddBackslash(reader.systemDir) + std::string(name))) {
+      missing.emplace_back(name);
+    }
+  }
+  return missing;
+}
+
 bool ReadGroups(AreaTable& table, const ListReader& reader, ListKind kind) {
   return ReadList<portix::GroupRecord>(
-      table, reader, kind == ListKind::Files ? "FGROUPS.RA" : "MGROUPS.RA", kGroupRecordLimit,
+      table, reader, GroupFileName(kind), kGroupRecordLimit,
       [&](const portix::GroupRecord& group) {
         return group.security() <= reader.security &&
                portix::FlagSetsMet(reader.flags, group.flags(), group.notFlags());
@@ -81,7 +95,7 @@ bool ReadGroups(AreaTable& table, const ListReader& reader, ListKind kind) {
 
 bool ReadFileAreas(AreaTable& table, const ListReader& reader, std::uint16_t groupFilter) {
   return ReadList<portix::FileAreaRecord>(
-      table, reader, "FILES.RA", kFileAreaRecordLimit, [&](const portix::FileAreaRecord& area) {
+      table, reader, AreaFileName(ListKind::Files), kFileAreaRecordLimit, [&](const portix::FileAreaRecord& area) {
         return InGroup(area.group(), area.extraGroup(0), area.extraGroup(1), area.extraGroup(2),
                        area.inEveryGroup(), groupFilter) &&
                area.security() <= reader.security && area.password().empty() &&
@@ -91,7 +105,7 @@ bool ReadFileAreas(AreaTable& table, const ListReader& reader, std::uint16_t gro
 
 bool ReadMessageAreas(AreaTable& table, const ListReader& reader, std::uint16_t groupFilter) {
   return ReadList<portix::MessageAreaRecord>(
-      table, reader, "MESSAGES.RA", kMessageAreaRecordLimit, [&](const portix::MessageAreaRecord& area) {
+      table, reader, AreaFileName(ListKind::Messages), kMessageAreaRecordLimit, [&](const portix::MessageAreaRecord& area) {
         return InGroup(area.group(), area.extraGroup(0), area.extraGroup(1), area.extraGroup(2),
                        area.inEveryGroup(), groupFilter) &&
                area.readSecurity() <= reader.security && area.writeSecurity() <= reader.security &&

@@ -21,6 +21,8 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "door/session/area_records.h"
 #include "picker/area_table.h"
@@ -43,6 +45,14 @@ struct ListReader {
 
 // The reader for the session's caller.
 ListReader ReaderForCaller(std::uint8_t columnWidth);
+
+// The files the lists come from: FGROUPS.RA or MGROUPS.RA, FILES.RA or
+// MESSAGES.RA.
+std::string_view GroupFileName(ListKind kind);
+std::string_view AreaFileName(ListKind kind);
+// Of the files a run reads (the group file unless its list is skipped, then
+// the area file), those that are not in the reader's system directory.
+std::vector<std::string> MissingListFiles(const ListReader& reader, ListKind kind, bool skipGroups);
 
 // FGROUPS.RA for file groups, MGROUPS.RA for message groups.
 bool ReadGroups(AreaTable& table, const ListReader& reader, ListKind kind);

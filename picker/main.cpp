@@ -7,7 +7,7 @@
 #include "picker/picker_run.h"
 
 int main(int argc, char** argv) {
-  portix::InitDoorKit(argc > 0 ? argv[0] : "zonepick");
+  portix::InitDoorKit(argc, argv);
   std::vector<std::string_view> words(argv + (argc > 0 ? 1 : 0), argv + argc);
   zonepick::RunPicker(words);
 }

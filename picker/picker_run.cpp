@@ -2,12 +2,15 @@
 
 #include <iostream>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "door/input/delay.h"
 #include "door/input/status_line.h"
 #include "door/kit/door_startup.h"
 #include "door/output/ending_text.h"
 #include "door/output/terminal_ops.h"
+#include "door/session/door_log.h"
 #include "door/session/door_session.h"
 #include "door/session/status_page_requests.h"
 #include "picker/area_readers.h"
@@ -105,6 +108,19 @@ void Choose(std::unique_ptr<AreaTable>& table, const PickerConfig& config, const
   }
 }
 
+// A BBS that starts the door from DOOR32.SYS need not be RemoteAccess: without
+// its area files there is nothing to pick from, and the sysop reads why in
+// the log.
+void RequireAreaFiles(const PickerOptions& options) {
+  const std::vector<std::string> missing =
+      MissingListFiles(ReaderForCaller(0), options.listKind, options.skipGroups);
+  if (missing.empty()) return;
+  std::string names;
+  for (const std::string& name : missing) names += (names.empty() ? "" : ", ") + name;
+  portix::WriteLog("ZPICK: No RemoteAccess area files (" + names + "), back to the BBS.");
+  ExitWithText(kNoAreaFilesText);
+}
+
 }  // namespace
 
 void ExitWithText(std::string_view text) {
@@ -121,6 +137,7 @@ void RunPicker(std::span<const std::string_view> words) {
   TakeOverScreenAndKeys();
 
   const PickerOptions options = ParseCommandLine(words);
+  if (portix::Session().startFromDoor32Sys) RequireAreaFiles(options);
 
   auto config = ReadPickerConfig(portix::Session().homeDir + "ZONEPICK.CFG");
   // A configuration outside the screen is treated as unreadable: its list

@@ -23,5 +23,7 @@ inline constexpr std::string_view kConfigText = "`a15:\xFE `a7:Could not read co
 inline constexpr std::string_view kMemoryText = "`a15:\xFE `a7:Not enough memory, returning to `a14:";
 inline constexpr std::string_view kGroupsText = "`a15:\xFE `a7:Could not read groups file, returning to `a14:";
 inline constexpr std::string_view kAreaText = "`a15:\xFE `a7:Could not read area file, returning to `a14:";
+inline constexpr std::string_view kNoAreaFilesText =
+    "`a15:\xFE `a7:This door needs the area files of a RemoteAccess BBS, returning to `a14:";
 
 }  // namespace zonepick

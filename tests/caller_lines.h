@@ -19,6 +19,7 @@ class PtyCaller {
   void CloseDoorEnd();
   void HangUp();
   int fd() const { return master_; }
+  int doorFd() const { return slave_; }  // the door's end, until CloseDoorEnd
 
  private:
   int master_ = -1;
@@ -33,6 +34,7 @@ class SocketCaller {
   void CloseDoorEnd();
   void HangUp();
   int fd() const { return fds_[1]; }
+  int doorFd() const { return fds_[0]; }  // the door's end, until CloseDoorEnd
 
  private:
   int fds_[2] = {-1, -1};

@@ -39,6 +39,10 @@ DoorProcess::DoorProcess(const DoorCommand& command) {
     dup2(in, 0);
     dup2(command.stdoutFd >= 0 ? command.stdoutFd : out[1], 1);
     dup2(err[1], 2);
+    for (const auto& [target, source] : command.inheritedFds) {
+      if (source == target) fcntl(target, F_SETFD, 0);  // kept open across exec
+      else dup2(source, target);
+    }
     if (!command.directory.empty() && chdir(command.directory.c_str()) != 0) _exit(127);
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(command.program.c_str()));

@@ -25,6 +25,7 @@ struct DoorCommand {
   std::map<std::string, std::string> env;      // added to a clean environment
   int stdinFd = -1;                            // -1: /dev/null
   int stdoutFd = -1;                           // -1: captured
+  std::map<int, int> inheritedFds{};           // the door's descriptor N: a copy of the test's descriptor
 };
 
 struct DoorResult {

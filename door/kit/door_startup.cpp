@@ -7,6 +7,7 @@
 #include "door/input/session_clock.h"
 #include "door/input/session_watch.h"
 #include "door/language/language_file.h"
+#include "door/kit/door32_startup.h"
 #include "door/kit/hot_key_bindings.h"
 #include "door/language/prompt_text.h"
 #include "door/node/external_command.h"
@@ -92,6 +93,11 @@ void InitDoorKit(std::string_view programPath) {
   s.nodeNumber = 1;
 }
 
+void InitDoorKit(int& argc, char** argv) {
+  InitDoorKit(argc > 0 ? argv[0] : "");
+  TakeKitWords(argc, argv);
+}
+
 bool FileInDirOrEnv(std::string_view fileName, std::string_view variable) {
   if (platform::FileExists(fileName)) return true;
   const char* value = std::getenv(std::string(variable).c_str());
@@ -106,6 +112,9 @@ void DetectBbs() {
     FindRaSystemDir();
   }
   if (!s.bbsFound) {
+    // A door started from DOOR32.SYS needs no RemoteAccess BBS: without its
+    // configuration the defaults stand.
+    if (s.startFromDoor32Sys && !s.configLoaded) return;
     ShowFatalLine(s.configLoaded ? " \xFE Incompatible Remote Access version"
                                  : " \xFE No BBS system detected, halting !");
     platform::Halt(0);
@@ -124,13 +133,15 @@ void DoorStartup() {
   s.exitInfo.Clear();
   s.raConfig.Clear();
   s.modemConfig.Clear();
-  s.defaultLogFileName = s.homeDir + "PORTIX.LOG";
+  s.defaultLogFileName = DefaultLogFileName(s.homeDir);
   s.raConfig.setLogFileName(s.defaultLogFileName);
   s.raConfig.SetU8(ra_config::kStatusBg, 7);
   s.raConfig.SetU8(ra_config::kChatMarkerFg, 7);
   s.ansi = true;
 
+  ChooseDropFile();
   DetectBbs();
+  if (s.startFromDoor32Sys) StartFromDoor32Sys();
 
   // Direct video writes change nothing visible on Linux; the flags are kept for
   // the parts of the kit that ask.
@@ -144,9 +155,11 @@ void DoorStartup() {
   SetRemoteAttr(7);
   platform::LocalClearWindow();
 
-  ReadExitInfo();
-  ReadDorInfo();
-  FindUserOnRecord();
+  if (!s.startFromDoor32Sys) {
+    ReadExitInfo();
+    ReadDorInfo();
+    FindUserOnRecord();
+  }
   SetCallerDateFormatSource([] { return Session().exitInfo.dateFormat(); });
 
   s.localMode = s.exitInfo.baudRate() == 0;

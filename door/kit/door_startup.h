@@ -4,8 +4,9 @@
 // InitDoorKit runs first thing in main: it installs DoorExitHandler as the exit
 // procedure of every end (platform::Halt), records the program's own directory
 // and the directory it was started in. DoorStartup then finds the BBS, reads
-// its configuration and the caller's drop files and prepares both screens; it
-// does not return when the session cannot start. DoorExitHandler writes the
+// its configuration and the caller's drop files (the RemoteAccess ones, or a
+// DOOR32.SYS) and prepares both screens; it does not return when the session
+// cannot start. DoorExitHandler writes the
 // caller's record back, releases what start-up took and returns to the start
 // directory.
 
@@ -16,13 +17,18 @@ namespace portix {
 
 // programPath: argv[0] as the program was started.
 void InitDoorKit(std::string_view programPath);
+// The same for a door's main, which then reads its own words from argc and
+// argv: the kit's words at the front ("-D PATH", a DOOR32.SYS to start from;
+// door/kit/door32_startup.h) are taken off them first.
+void InitDoorKit(int& argc, char** argv);
 void DoorStartup();
 void DoorExitHandler();
 
 // Finds CONFIG.RA (here, or in the directory of SystemDirVariable, RA or
 // ELEBBS) and reads the BBS configuration; ends the program with
 // " \xFE No BBS system detected, halting !" or " \xFE Incompatible Remote Access
-// version" when there is no usable one.
+// version" when there is no usable one. A start from DOOR32.SYS goes on
+// without a CONFIG.RA, not with one that is too old.
 void DetectBbs();
 
 // True when fileName exists in the current directory, or else in the directory

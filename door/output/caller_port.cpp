@@ -28,7 +28,9 @@ std::uint16_t portNumber = kNoPort;
 std::unique_ptr<platform::Port> line;
 int deferralDepth = 0;
 
+// The line a DOOR32.SYS names, else PORTIX_PORT.
 std::string_view PortSetting() {
+  if (!Session().callerLine.empty()) return Session().callerLine;
   const char* setting = std::getenv("PORTIX_PORT");
   return setting ? setting : "";
 }

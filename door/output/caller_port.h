@@ -3,7 +3,8 @@
 // driver's ports: 0 for COM1, 1 for COM2 ..., and kNoPort (255) for none,
 // which makes every operation a no-op (a session at the local console).
 //
-// Which line stands behind the number is the PORTIX_PORT setting (see
+// Which line stands behind the number is the line a DOOR32.SYS named
+// (DoorSession::callerLine), else the PORTIX_PORT setting (see
 // platform/port.h); the number itself only names the serial device for
 // "serial". Nothing is sent in local mode, nor without carrier. Carrier is
 // learnt from looks at the line (PortStatus, CharReceived, CarrierPresent)

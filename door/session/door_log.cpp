@@ -1,5 +1,6 @@
 #include "door/session/door_log.h"
 
+#include <cstdlib>
 #include <span>
 #include <string>
 
@@ -44,6 +45,12 @@ std::string LogFileName() {
     name.replace(at, 2, IntToText(s.nodeNumber));
   }
   return name;
+}
+
+std::string DefaultLogFileName(std::string_view homeDir) {
+  const char* setting = std::getenv("PORTIX_LOG");
+  if (setting != nullptr && *setting != '\0') return setting;
+  return std::string(homeDir) + "PORTIX.LOG";
 }
 
 int WriteLog(std::string_view text) {

@@ -29,6 +29,11 @@ int WriteLog(std::string_view text);
 // The log's file name for this node, as WriteLog opens it.
 std::string LogFileName();
 
+// The log's name until CONFIG.RA names one (or where there is none, as for a
+// door started from DOOR32.SYS): the setting PORTIX_LOG when it is set,
+// otherwise PORTIX.LOG in homeDir, the program's directory.
+std::string DefaultLogFileName(std::string_view homeDir);
+
 // Logs "Runtime error <code> at SSSS:OOOO within door, back to the BBS.", the
 // location as two groups of four upper-case hexadecimal digits.
 void ReportRuntimeError(int code, std::uint16_t segment, std::uint16_t offset);

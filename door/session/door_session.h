@@ -29,10 +29,19 @@ struct DoorSession {
   std::string startDir;      // entryDir with a trailing separator
   std::string systemDir;     // the BBS's system directory, or empty
   std::string exitInfoPath;  // full path of EXITINFO.BBS
-  // The log file's name until CONFIG.RA names one: the program's directory and
-  // PORTIX.LOG, whole (raConfig's field holds only 60 characters). Empty once
+  // The log file's name until CONFIG.RA names one: PORTIX_LOG, or the
+  // program's directory and PORTIX.LOG, whole (raConfig's field holds only 60 characters). Empty once
   // CONFIG.RA's own name is in raConfig.
   std::string defaultLogFileName;
+
+  // A session started from DOOR32.SYS (named by "-D PATH" or PORTIX_DROP_FILE)
+  // rather than from the RemoteAccess drop files: exitInfo is built from it
+  // and lives in memory only.
+  bool startFromDoor32Sys = false;
+  std::string door32SysPath;
+  // The caller's line as a PORTIX_PORT value, when the drop file names it
+  // ("telnet:N", "fd:N"); empty: the PORTIX_PORT setting.
+  std::string callerLine;
 
   // Records of the BBS, whole.
   ExitInfo exitInfo;

@@ -4,9 +4,11 @@
 #include <array>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "door/session/door_session.h"
 #include "door/session/startup_message.h"
+#include "door/session/text_lines.h"
 #include "door/text/date_time.h"
 #include "platform/dos_file.h"
 #include "platform/halt.h"
@@ -19,6 +21,7 @@ using platform::FileSharing;
 
 void ReadExitInfo() {
   DoorSession& s = Session();
+  if (s.startFromDoor32Sys) return;
   auto file = DosFile::Open(s.exitInfoPath, FileAccess::Read, FileSharing::DenyWrite);
   if (!file) {
     ShowFatalLine("\xFE Error opening EXITINFO.BBS! (READ)");
@@ -37,6 +40,7 @@ void ReadExitInfo() {
 
 void WriteExitInfo() {
   DoorSession& s = Session();
+  if (s.startFromDoor32Sys) return;
   if (!s.exitInfoLoaded) platform::Halt(0);
   auto file = DosFile::Open(s.exitInfoPath, FileAccess::ReadWrite, FileSharing::DenyAll);
   if (!file) {
@@ -56,48 +60,14 @@ void WriteExitInfo() {
   s.exitInfoWritten = true;
 }
 
-namespace {
-
-// Reads the first lines of a text file: each at most 80 characters (the rest of
-// a longer line is skipped), lines ended by LF with an optional CR before it; a
-// Ctrl+Z ends the file. Missing lines are empty.
-std::array<std::string, 4> ReadFirstLines(DosFile& file) {
-  std::array<std::string, 4> lines;
-  std::array<std::uint8_t, 512> chunk{};
-  std::size_t line = 0;
-  bool endOfFile = false;
-  while (line < lines.size() && !endOfFile) {
-    std::size_t count = file.Read(chunk);
-    if (count == 0) break;
-    for (std::size_t i = 0; i < count && line < lines.size(); ++i) {
-      std::uint8_t ch = chunk[i];
-      if (ch == 0x1A) {
-        endOfFile = true;
-        break;
-      }
-      if (ch == '\n') {
-        if (!lines[line].empty() && lines[line].back() == '\r') lines[line].pop_back();
-        ++line;
-      } else if (lines[line].size() < 81) {  // one more, for a CR before the LF
-        lines[line] += static_cast<char>(ch);
-      }
-    }
-  }
-  for (auto& text : lines) {
-    if (!text.empty() && text.back() == '\r') text.pop_back();
-    if (text.size() > 80) text.resize(80);
-  }
-  return lines;
-}
-
-}  // namespace
-
 void ReadDorInfo() {
   DoorSession& s = Session();
   std::string path = (s.raConfig.multiLine() ? s.startDir : s.systemDir) + "DorInfo1.Def";
   auto file = DosFile::Open(path, FileAccess::Read, FileSharing::Compatibility);
   if (!file) return;
-  auto lines = ReadFirstLines(*file);
+  // Lines of at most 80 characters; missing lines are empty.
+  std::vector<std::string> lines = ReadFirstTextLines(*file, 4, 80);
+  lines.resize(4);
   // The port digit is the fourth character of line 4 ("COM2"); a shorter line
   // names no port.
   const std::string& portLine = lines[3];

@@ -2,6 +2,10 @@
 // The caller's drop files: EXITINFO.BBS (read whole at start-up, written back
 // whole at every end), DORINFO1.DEF (only the COM port is taken) and the BBS's
 // on-line table USERON.BBS. All work on Session().
+//
+// A session started from DOOR32.SYS has no EXITINFO.BBS: its record lives in
+// memory only, and ReadExitInfo and WriteExitInfo leave it and the disk as
+// they are.
 
 namespace portix {
 

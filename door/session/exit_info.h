@@ -95,6 +95,12 @@ class ExitInfo : public ByteRecord<exit_info::kSize> {
   std::uint8_t statusPage() const { return U8(exit_info::kStatusPage); }
   bool ripMode() const { return U8(exit_info::kRipMode) != 0; }
 
+  void setBaudRate(std::uint16_t v) { SetU16(exit_info::kBaudRate, v); }
+  void setUserName(std::string_view v) { SetText(exit_info::kUserName, 35, v); }
+  void setHandle(std::string_view v) { SetText(exit_info::kHandle, 35, v); }
+  void setAttribute(std::uint8_t v) { SetU8(exit_info::kAttribute, v); }
+  void setAttribute2(std::uint8_t v) { SetU8(exit_info::kAttribute2, v); }
+  void setUserRecord(std::int16_t v) { SetI16(exit_info::kUserRecord, v); }
   void setSecurity(std::uint16_t v) { SetU16(exit_info::kSecurity, v); }
   void setElapsed(std::int16_t v) { SetI16(exit_info::kElapsed, v); }
   void setLanguage(std::uint8_t v) { SetU8(exit_info::kLanguage, v); }

@@ -59,6 +59,7 @@ class RaConfig : public ByteRecord<ra_config::kSize> {
   std::string nodeFileDir() const { return Text(ra_config::kNodeFileDir, ra_config::kNodeFileDirMax); }
 
   void setLogFileName(std::string_view v) { SetText(ra_config::kLogFileName, 60, v); }
+  void setBbsName(std::string_view v) { SetText(ra_config::kBbsName, ra_config::kBbsNameMax, v); }
 };
 
 namespace modem_config {
