@@ -130,7 +130,9 @@ TEST_F(SelectionScreenTest, ADrawingOverTheScreenBringsItBackWhole) {
     const Selection selection = Select(c.keys);
     EXPECT_EQ(selection.number, c.number);
     EXPECT_EQ(WaitingKeys(), "");
-    if (c.timeWarning) EXPECT_NE(sent.find("Time remaining: 3 minutes"), std::string::npos) << sent;
+    if (c.timeWarning) {
+      EXPECT_NE(sent.find("Time remaining: 3 minutes"), std::string::npos) << sent;
+    }
     // Whatever was drawn over the list is gone: the page, its indicator and
     // the bar.
     EXPECT_EQ(ScreenText(5, 14, 20), "[Page 1 of 3] <H>elp");
