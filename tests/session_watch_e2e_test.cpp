@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <stdlib.h>
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -130,6 +132,85 @@ TEST_F(SessionWatchE2eTest, CallerOnASocketHangsUpWhileTheDoorWaitsForAKey) {
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_NE(ReadFile(logPath).find("Carrier lost.\r\n"), std::string::npos) << ReadFile(logPath);
     ExpectExitInfoWrittenBack();
+  }
+}
+
+// The door drops the line itself: the sysop's Alt+H, or a Ctrl+K X in a text
+// it shows. On every kind of line it ends at once with "Carrier lost.", not at
+// the next minute or the caller's next key.
+TEST_F(SessionWatchE2eTest, AHangUpByTheDoorEndsItAtOnceOnEveryLine) {
+  Write(38400);
+  enum class Line { kStandardStreams, kSocket, kTelnet, kSerialDevice };
+  struct LineCase {
+    std::string name;
+    Line line;
+  };
+  const LineCase lines[] = {
+      {"a terminal on standard input and output", Line::kStandardStreams},
+      {"a raw socket", Line::kSocket},
+      {"a telnet socket", Line::kTelnet},
+      {"a serial device without modem lines (a pseudo-terminal)", Line::kSerialDevice},
+  };
+  struct HangUpCase {
+    std::string name;
+    std::string shown;     // the text the door shows
+    std::string sysopKeys; // typed once the text has reached the caller
+  };
+  const HangUpCase hangUps[] = {
+      {"the sysop's Alt+H", "press a key", "\x1Bh"},
+      {"Ctrl+K X in a displayed file", "hanging up\x0BX", ""},
+  };
+  for (const LineCase& l : lines) {
+    for (const HangUpCase& h : hangUps) {
+      SCOPED_TRACE(l.name + ", " + h.name);
+      WriteFile(logPath, "");
+      std::optional<PtyCaller> terminal;
+      std::optional<SocketCaller> socket;
+      std::string port;
+      int callerFd = -1;
+      if (l.line == Line::kSocket || l.line == Line::kTelnet) {
+        socket.emplace();
+        callerFd = socket->fd();
+        port = l.line == Line::kSocket ? "fd:0" : "telnet:0";
+      } else {
+        terminal.emplace();
+        callerFd = terminal->fd();
+        if (l.line == Line::kSerialDevice) port = ptsname(callerFd);
+      }
+      // The BBS never writes this write-back time; the door's write-back puts
+      // the time of day there.
+      std::string marked = exitInfoBefore;
+      marked.replace(portix::exit_info::kWriteTime, 6, "\x05--:--");
+      WriteFile(exitInfoPath, marked);
+      DoorCommand command = Command(port);
+      WriteFile(bbs / "show.txt", h.shown);
+      fs::remove(bbs / "keys");
+      KeysFifo keys(bbs / "keys");
+      keys.Attach(command);
+      if (socket) socket->Attach(command);
+      if (l.line == Line::kStandardStreams) terminal->Attach(command);
+      DoorProcess door(command);
+      if (socket) socket->CloseDoorEnd();
+      // A device the door opens by its name: the test's end stays open until
+      // then, or the caller's side would read as hung up.
+      if (l.line == Line::kStandardStreams) terminal->CloseDoorEnd();
+      const std::string visible = h.shown.substr(0, h.shown.find('\x0B'));
+      ASSERT_NE(ReadUntil(callerFd, visible).find(visible), std::string::npos) << door.Wait(1s).err;
+      const auto hangUp = std::chrono::steady_clock::now();
+      if (!h.sysopKeys.empty()) {
+        ASSERT_TRUE(keys.Type(h.sysopKeys));
+      }
+
+      const DoorResult result = door.Wait(90s);
+      const auto took = std::chrono::steady_clock::now() - hangUp;
+      EXPECT_LT(took, 5s) << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
+      EXPECT_EQ(result.exitCode, 0) << result.err;
+      EXPECT_NE(ReadFile(logPath).find("Carrier lost.\r\n"), std::string::npos) << ReadFile(logPath);
+      const std::string after = ReadFile(exitInfoPath);
+      ASSERT_EQ(after.size(), portix::ExitInfo::kSize);
+      EXPECT_EQ(after.substr(portix::exit_info::kWriteTime + 3, 1), ":");
+      EXPECT_NE(after.substr(portix::exit_info::kWriteTime, 6), "\x05--:--") << "not written back";
+    }
   }
 }
 
