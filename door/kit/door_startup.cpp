@@ -68,6 +68,7 @@ void InitDoorKit(std::string_view programPath) {
   DoorSession& s = Session();
   platform::InstallExitProcedure(DoorExitHandler);
   platform::InstallSignalHandlers();
+  KeepStandardErrorOffCallersLine();
   InstallPlainConsole();
   // A sysop's terminal named outright cannot be the caller's line: open it now,
   // so that texts that end the start-up show there too.
@@ -145,6 +146,7 @@ void DoorStartup() {
   platform::LocalClearWindow();
 
   ReadExitInfo();
+  KeepStandardErrorOffCallersLine();
   ReadDorInfo();
   FindUserOnRecord();
   SetCallerDateFormatSource([] { return Session().exitInfo.dateFormat(); });
