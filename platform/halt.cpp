@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/standard_error.h"
+
 namespace platform {
 namespace {
 
@@ -48,21 +50,12 @@ void OnTerminationSignal(int signal) {
   errno = savedErrno;
 }
 
-void WriteAll(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t n = write(fd, text.data(), text.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    text.remove_prefix(static_cast<std::size_t>(n));
-  }
-}
-
 void ReportRunTimeErrors() {
   for (const RunTimeErrorReport& report : errorReports) {
     char text[64];
     const int length = std::snprintf(text, sizeof text, "Runtime error %d at %04X:%04X.\n", report.code,
                                      report.address.segment, report.address.offset);
-    if (length > 0) WriteAll(STDERR_FILENO, std::string_view(text, static_cast<std::size_t>(length)));
+    if (length > 0) WriteStandardError(std::string_view(text, static_cast<std::size_t>(length)));
   }
 }
 

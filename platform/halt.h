@@ -16,7 +16,8 @@
 // source line, so "Runtime error 100 at 3F2A:0047" names file and line of the
 // failing call. After the finishing steps that text (with a final ".") also goes
 // to standard error, as the DOS run time printed it, unless the exit procedure
-// cleared the address with ClearErrorAddr. It names the error that ended the
+// cleared the address with ClearErrorAddr or standard error is the caller's
+// line (platform/standard_error.h). It names the error that ended the
 // run even when the exit procedure then gives up with a Halt of its own (whose
 // code becomes the exit code); a run-time error of the exit procedure itself is
 // reported on a second line and its code is the exit code.

@@ -31,7 +31,10 @@ bool Decode() {
 
 }  // namespace
 
-bool LocalKeyPressed() { return pendingScan.has_value() || Decode(); }
+bool LocalKeyPressed() {
+  CheckSignals();
+  return pendingScan.has_value() || Decode();
+}
 
 std::optional<PcKey> TakeLocalKey() {
   if (pendingScan) {
@@ -46,6 +49,7 @@ std::optional<PcKey> TakeLocalKey() {
 }
 
 std::uint8_t ReadLocalKeyChar() {
+  CheckSignals();
   if (pendingScan) {
     const std::uint8_t scanCode = *pendingScan;
     pendingScan.reset();

@@ -17,6 +17,9 @@ namespace platform {
 
 inline constexpr int kEscapeWaitMs = 50;
 
+// LocalKeyPressed and ReadLocalKeyChar act on a pending termination signal
+// first (CheckSignals), so that keys that keep coming cannot hold off the end.
+
 // True when a key is waiting. Takes in the key bytes already there; never
 // waits, except up to kEscapeWaitMs for the rest of a begun sequence.
 bool LocalKeyPressed();

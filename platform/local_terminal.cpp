@@ -239,6 +239,11 @@ int LocalKeysFifoFd() {
   return Terminal().keysFd;
 }
 
+bool LocalKeySourcePresent() {
+  OpenWhenChosen();
+  return Terminal().inFd >= 0 || Terminal().keysFd >= 0;
+}
+
 std::optional<std::uint8_t> ReadLocalKeyByte() {
   OpenLocalTerminal();
   TerminalState& t = Terminal();

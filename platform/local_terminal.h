@@ -49,6 +49,9 @@ void RefreshOpenLocalScreen();
 // -1 where absent.
 int LocalTerminalInputFd();
 int LocalKeysFifoFd();
+// Local keys can still come: a terminal whose input has not ended, or the
+// keys FIFO (also while the terminal is lent to another program).
+bool LocalKeySourcePresent();
 
 // Reads one raw byte of local key input that is already waiting (terminal first,
 // then the FIFO); empty when none is waiting. Never blocks.

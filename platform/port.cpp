@@ -439,15 +439,21 @@ std::unique_ptr<Port> OpenPort(std::string_view setting, int portIndex, std::str
   return OpenSerialPort(std::string(setting), error);
 }
 
-bool PortSettingUsesStandardStreams(std::string_view setting) {
-  if (setting.empty() || setting == "stdio") return true;
+std::vector<int> PortSettingDescriptors(std::string_view setting) {
+  if (setting.empty() || setting == "stdio") return {0, 1};
   for (std::string_view prefix : {"fd:", "telnet:"}) {
     if (setting.starts_with(prefix)) {
       std::optional<int> fd = ParseFd(setting.substr(prefix.size()));
-      return fd && (*fd == 0 || *fd == 1);
+      if (fd) return {*fd};
+      return {};
     }
   }
-  return false;
+  return {};
+}
+
+bool PortSettingUsesStandardStreams(std::string_view setting) {
+  const std::vector<int> fds = PortSettingDescriptors(setting);
+  return std::any_of(fds.begin(), fds.end(), [](int fd) { return fd == 0 || fd == 1; });
 }
 
 }  // namespace platform

@@ -246,7 +246,10 @@ class Port {
 std::unique_ptr<Port> OpenPort(std::string_view setting, int portIndex, std::string* error);
 
 // The descriptors a setting puts the caller on, as far as the text tells
-// (stdio: 0 and 1; fd:N and telnet:N: N), without opening anything.
+// (stdio: 0 and 1; fd:N and telnet:N: N; none for a device), without opening
+// anything.
+std::vector<int> PortSettingDescriptors(std::string_view setting);
+// Whether those are standard input or output.
 bool PortSettingUsesStandardStreams(std::string_view setting);
 
 }  // namespace platform

@@ -32,6 +32,8 @@ class DoorCall {
   void HangUp() { pty_.HangUp(); }
   void Signal(int sig) { door_->Signal(sig); }
   int pid() const { return door_->pid(); }
+  // The caller's end of the line, for a test that writes to it itself.
+  int callerFd() const { return pty_.fd(); }
 
   // Reads on until the door has closed the line (unless the caller hung up),
   // then waits for its end.

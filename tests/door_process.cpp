@@ -26,9 +26,9 @@ std::string ZonepickBinary() { return BuildDir() + "/picker/zonepick"; }
 
 DoorProcess::DoorProcess(const DoorCommand& command) {
   int out[2] = {-1, -1};
-  int err[2];
+  int err[2] = {-1, -1};
   if (command.stdoutFd < 0 && pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
-  if (pipe2(err, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+  if (command.stderrFd < 0 && pipe2(err, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
   std::vector<std::string> envStrings;
   for (const auto& [key, value] : command.env) envStrings.push_back(key + "=" + value);
   if (!command.env.count("PATH")) envStrings.push_back("PATH=/usr/bin:/bin");
@@ -38,7 +38,7 @@ DoorProcess::DoorProcess(const DoorCommand& command) {
     int in = command.stdinFd >= 0 ? command.stdinFd : open("/dev/null", O_RDONLY);
     dup2(in, 0);
     dup2(command.stdoutFd >= 0 ? command.stdoutFd : out[1], 1);
-    dup2(err[1], 2);
+    dup2(command.stderrFd >= 0 ? command.stderrFd : err[1], 2);
     for (const auto& [target, source] : command.inheritedFds) {
       if (source == target) fcntl(target, F_SETFD, 0);  // kept open across exec
       else dup2(source, target);
@@ -56,7 +56,7 @@ DoorProcess::DoorProcess(const DoorCommand& command) {
     _exit(127);
   }
   if (out[1] >= 0) close(out[1]);
-  close(err[1]);
+  if (err[1] >= 0) close(err[1]);
   outFd_ = out[0];
   errFd_ = err[0];
 }

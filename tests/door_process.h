@@ -1,8 +1,8 @@
 #pragma once
 // Running the real binaries in end-to-end tests: a child process in a chosen
 // directory with its own environment, standard input from /dev/null (or a
-// descriptor), standard output and error captured, and the sysop's screen read
-// back from its PORTIX_VIDEO file.
+// descriptor), standard output and error captured (or descriptors of the
+// test's), and the sysop's screen read back from its PORTIX_VIDEO file.
 
 #include <chrono>
 #include <cstdint>
@@ -26,6 +26,8 @@ struct DoorCommand {
   int stdinFd = -1;                            // -1: /dev/null
   int stdoutFd = -1;                           // -1: captured
   std::map<int, int> inheritedFds{};           // the door's descriptor N: a copy of the test's descriptor
+
+  int stderrFd = -1;                           // -1: captured
 };
 
 struct DoorResult {

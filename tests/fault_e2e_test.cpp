@@ -5,12 +5,19 @@
 // the caller on a pseudo-terminal. Every time the door ends with exit code 0,
 // EXITINFO.BBS is written back whole, and the node's activity file is gone.
 
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
+#include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -159,6 +166,83 @@ TEST_F(FaultE2eTest, EveryStageEndsWithTheCallersRecordHandedBack) {
       for (std::size_t i = 0; i < x::kSize; ++i) {
         if (i >= x::kWriteTime && i < x::kWriteTime + 6) continue;
         ASSERT_EQ(after[i], exitInfoBefore[i]) << "byte " << i;
+      }
+      EXPECT_FALSE(fs::exists(userDoes));
+    }
+  }
+}
+
+// A caller who never stops typing (or a backlog of his keys) must not hold
+// off the end the BBS asks for: a BBS that is kept waiting sends SIGKILL, and
+// the record would be lost. He types for 20 seconds; the door must be gone
+// well within that.
+TEST_F(FaultE2eTest, ASignalEndsTheDoorWhileTheCallerKeepsTyping) {
+  const std::string shortBulletin = dir / "SHORT.ASC";
+  WriteFile(shortBulletin, std::string(8 << 10, '-') + "\r\nend of the short bulletin");
+  struct Case {
+    std::string name;
+    Stage stage;
+    std::string keys;
+    bool typesFromTheStart;
+    // The door is busy with the keys once the caller has received this.
+    std::function<bool(const std::string& received, std::size_t atFirstKey)> busy;
+  };
+  const Case cases[] = {
+      // Every Down moves the bar and sends it again.
+      {"group list, Down after Down", Stage::kGroupList, "\x1B[B", false,
+       [](const std::string& got, std::size_t atFirstKey) { return got.size() > atFirstKey + 4096; }},
+      // At a display's end the keys typed meanwhile are thrown away, as long
+      // as they come.
+      {"display's end, keys flushed", Stage::kDisplay, "xxxxxxxxxxxxxxxx", true,
+       [](const std::string& got, std::size_t) { return got.find("end of the short bulletin") != std::string::npos; }},
+  };
+  for (const Case& c : cases) {
+    for (int sig : {SIGTERM, SIGHUP}) {
+      SCOPED_TRACE(c.name + (sig == SIGTERM ? ", SIGTERM" : ", SIGHUP"));
+      WriteFile(exitInfoPath, exitInfoBefore);
+      WriteFile((bbs.systemDir / "RA.LOG").string(), "");
+      DoorCommand command = Command(c.stage);
+      if (c.stage == Stage::kDisplay) command.args = {shortBulletin};
+      DoorCall call(command);
+      if (!c.typesFromTheStart) {
+        ASSERT_TRUE(ReachStage(call, c.stage));
+      }
+
+      // The typist never blocks: once the door is gone, nobody takes his keys.
+      const int line = call.callerFd();
+      fcntl(line, F_SETFL, fcntl(line, F_GETFL) | O_NONBLOCK);
+      std::atomic<bool> stop{false};
+      std::thread typist([line, &stop, keys = c.keys] {
+        const auto end = std::chrono::steady_clock::now() + 20s;
+        while (!stop && std::chrono::steady_clock::now() < end) {
+          if (write(line, keys.data(), keys.size()) < 0 && errno == EAGAIN) {
+            pollfd room{line, POLLOUT, 0};
+            poll(&room, 1, 10);
+          }
+        }
+      });
+      const std::size_t atFirstKey = call.received().size();
+      EXPECT_TRUE(call.ReadUntil([&](const std::string& got) { return c.busy(got, atFirstKey); }, 10s))
+          << call.received().size() - atFirstKey << " bytes since the first key";
+      EXPECT_TRUE(ActivityFileWritten());
+      const auto signalled = std::chrono::steady_clock::now();
+      call.Signal(sig);
+      const DoorResult result = call.End(30s);
+      const auto took = std::chrono::steady_clock::now() - signalled;
+      stop = true;
+      typist.join();
+
+      EXPECT_LT(took, 5s) << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
+      EXPECT_EQ(result.exitCode, 0) << "signal " << result.signal << "; " << result.err;
+      const std::string after = ReadFile(exitInfoPath);
+      ASSERT_EQ(after.size(), x::kSize);
+      EXPECT_EQ(after[x::kWriteTime], 5) << "not written back";
+      for (std::size_t i = 0; i < x::kSize; ++i) {
+        if (i >= x::kWriteTime && i < x::kWriteTime + 6) continue;
+        ASSERT_EQ(after[i], exitInfoBefore[i]) << "byte " << i;
+      }
+      if (sig == SIGHUP) {
+        EXPECT_NE(ReadFile((bbs.systemDir / "RA.LOG").string()).find("Carrier lost.\r\n"), std::string::npos);
       }
       EXPECT_FALSE(fs::exists(userDoes));
     }

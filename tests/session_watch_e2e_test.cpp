@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <stdlib.h>
 
 #include <chrono>
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -59,6 +62,20 @@ class SessionWatchE2eTest : public ::testing::Test {
     const std::string after = ReadFile(exitInfoPath);
     ASSERT_EQ(after.size(), portix::ExitInfo::kSize);
     EXPECT_EQ(after.substr(0, 1200), exitInfoBefore.substr(0, 1200));
+  }
+  // For a door that may end before the test could clear the record: a
+  // write-back time the BBS never writes, which the door's write-back
+  // replaces with the time of day.
+  void MarkExitInfo() {
+    std::string marked = exitInfoBefore;
+    marked.replace(portix::exit_info::kWriteTime, 6, "\x05--:--");
+    WriteFile(exitInfoPath, marked);
+  }
+  void ExpectMarkedExitInfoWrittenBack() {
+    ExpectExitInfoWrittenBack();
+    const std::string writeTime = ReadFile(exitInfoPath).substr(portix::exit_info::kWriteTime, 6);
+    EXPECT_NE(writeTime, "\x05--:--") << "not written back";
+    EXPECT_EQ(writeTime.substr(3, 1), ":");
   }
 
   TempDir bbs;
@@ -130,6 +147,78 @@ TEST_F(SessionWatchE2eTest, CallerOnASocketHangsUpWhileTheDoorWaitsForAKey) {
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_NE(ReadFile(logPath).find("Carrier lost.\r\n"), std::string::npos) << ReadFile(logPath);
     ExpectExitInfoWrittenBack();
+  }
+}
+
+// The door drops the line itself: the sysop's Alt+H, or a Ctrl+K X in a text
+// it shows. On every kind of line it ends at once with "Carrier lost.", not at
+// the next minute or the caller's next key.
+TEST_F(SessionWatchE2eTest, AHangUpByTheDoorEndsItAtOnceOnEveryLine) {
+  Write(38400);
+  enum class Line { kStandardStreams, kSocket, kTelnet, kSerialDevice };
+  struct LineCase {
+    std::string name;
+    Line line;
+  };
+  const LineCase lines[] = {
+      {"a terminal on standard input and output", Line::kStandardStreams},
+      {"a raw socket", Line::kSocket},
+      {"a telnet socket", Line::kTelnet},
+      {"a serial device without modem lines (a pseudo-terminal)", Line::kSerialDevice},
+  };
+  struct HangUpCase {
+    std::string name;
+    std::string shown;     // the text the door shows
+    std::string sysopKeys; // typed once the text has reached the caller
+  };
+  const HangUpCase hangUps[] = {
+      {"the sysop's Alt+H", "press a key", "\x1Bh"},
+      {"Ctrl+K X in a displayed file", "hanging up\x0BX", ""},
+  };
+  for (const LineCase& l : lines) {
+    for (const HangUpCase& h : hangUps) {
+      SCOPED_TRACE(l.name + ", " + h.name);
+      WriteFile(logPath, "");
+      std::optional<PtyCaller> terminal;
+      std::optional<SocketCaller> socket;
+      std::string port;
+      int callerFd = -1;
+      if (l.line == Line::kSocket || l.line == Line::kTelnet) {
+        socket.emplace();
+        callerFd = socket->fd();
+        port = l.line == Line::kSocket ? "fd:0" : "telnet:0";
+      } else {
+        terminal.emplace();
+        callerFd = terminal->fd();
+        if (l.line == Line::kSerialDevice) port = ptsname(callerFd);
+      }
+      MarkExitInfo();
+      DoorCommand command = Command(port);
+      WriteFile(bbs / "show.txt", h.shown);
+      fs::remove(bbs / "keys");
+      KeysFifo keys(bbs / "keys");
+      keys.Attach(command);
+      if (socket) socket->Attach(command);
+      if (l.line == Line::kStandardStreams) terminal->Attach(command);
+      DoorProcess door(command);
+      if (socket) socket->CloseDoorEnd();
+      // A device the door opens by its name: the test's end stays open until
+      // then, or the caller's side would read as hung up.
+      if (l.line == Line::kStandardStreams) terminal->CloseDoorEnd();
+      const std::string visible = h.shown.substr(0, h.shown.find('\x0B'));
+      ASSERT_NE(ReadUntil(callerFd, visible).find(visible), std::string::npos) << door.Wait(1s).err;
+      const auto hangUp = std::chrono::steady_clock::now();
+      if (!h.sysopKeys.empty()) {
+        ASSERT_TRUE(keys.Type(h.sysopKeys));
+      }
+
+      const DoorResult result = door.Wait(90s);
+      const auto took = std::chrono::steady_clock::now() - hangUp;
+      EXPECT_LT(took, 5s) << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
+      EXPECT_EQ(result.exitCode, 0) << result.err;
+      EXPECT_NE(ReadFile(logPath).find("Carrier lost.\r\n"), std::string::npos) << ReadFile(logPath);
+      ExpectMarkedExitInfoWrittenBack();
+    }
   }
 }
 
@@ -206,6 +295,44 @@ TEST_F(SessionWatchE2eTest, StartUpPausesBeforeTheCallersLineIsOpenDoNotEndTheDo
   const DoorResult result = door.Wait(KeepPressing(caller.fd(), "k"));
   EXPECT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(ReadFile(logPath).find("Carrier lost."), std::string::npos) << ReadFile(logPath);
+}
+
+// A local session reads every key from the sysop: without a terminal to read
+// them from or a PORTIX_KEYS FIFO, none can ever come, and the door ends as
+// soon as it waits for one instead of four minutes later for inactivity.
+TEST_F(SessionWatchE2eTest, ALocalSessionWithoutAKeyboardEndsWhenItWaitsForAKey) {
+  Write(0);  // the sysop is the caller
+  const std::string text = "No keyboard for a local session: no usable sysop terminal and no PORTIX_KEYS.";
+  struct Case {
+    std::string name;
+    std::map<std::string, std::string> env;  // on top of PORTIX_LOCAL=none
+  };
+  const Case cases[] = {
+      {"no sysop's terminal", {}},
+      {"a sysop's terminal that cannot be opened", {{"PORTIX_LOCAL", bbs / "no-such-terminal"}}},
+      {"standard input and output not a terminal", {{"PORTIX_LOCAL", ""}}},
+      {"a keys FIFO that cannot be opened", {{"PORTIX_KEYS", bbs / "no-such-fifo"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile(logPath, "");
+    fs::remove(bbs / "screen.bin");
+    MarkExitInfo();
+    DoorCommand command = Command("");
+    for (const auto& [name, value] : c.env) command.env[name] = value;
+    if (command.env["PORTIX_LOCAL"].empty()) command.env.erase("PORTIX_LOCAL");
+    const auto start = std::chrono::steady_clock::now();
+    const DoorResult result = RunDoor(command, 60s);
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(took, 10s) << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    ScreenFile screen(bbs / "screen.bin");
+    EXPECT_TRUE(screen.Contains("press a key")) << "the door ran up to its wait\n" << screen.Dump();
+    EXPECT_TRUE(screen.Contains(text)) << screen.Dump();
+    EXPECT_NE(result.err.find(text), std::string::npos) << result.err;
+    EXPECT_NE(ReadFile(logPath).find(text + "\r\n"), std::string::npos) << ReadFile(logPath);
+    ExpectMarkedExitInfoWrittenBack();
+  }
 }
 
 TEST_F(SessionWatchE2eTest, SysopsKeyThroughTheFifoEndsTheWait) {

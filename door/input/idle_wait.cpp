@@ -41,6 +41,10 @@ void IdlePass(std::optional<std::uint32_t> maxTicks, bool keyPolls) {
   const bool keyboardRoom = keyPolls && s.localKeys.size() < kKeyBufferRoom;
   // One look at the line also writes what output it can take now.
   const std::uint16_t lineStatus = remote ? PortStatus() : 0;
+  // A line known to be gone gives no event to wake for (DTR dropped on a line
+  // without modem signals, a pseudo-terminal the caller is still on): the
+  // carrier watch of the poll that follows ends the door.
+  if (remote && (lineStatus & kStatusCarrier) == 0) return;
   // Bytes the line or the keyboard already took in do not wake poll().
   if (lineRoom && (lineStatus & kStatusDataReady) != 0) return;
   if (keyboardRoom && platform::LocalKeyPressed()) return;

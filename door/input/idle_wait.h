@@ -16,8 +16,9 @@ namespace portix {
 // given, and, for a remote caller, one second (the carrier is looked at
 // again), or 50 ms while output is still on its way to him (each look
 // writes what the line takes). Returns at once when bytes are already
-// waiting in the line's or the keyboard's own buffers. A termination signal
-// halts meanwhile.
+// waiting in the line's or the keyboard's own buffers, and when the caller's
+// carrier is already gone (the poll after it ends the door). A termination
+// signal halts meanwhile.
 void WaitForKeysOrClock(std::optional<std::uint32_t> maxTicks = std::nullopt);
 
 // The same with only the caller's line watched: while the rest of a remote

@@ -8,9 +8,14 @@
 #include "door/input/remote_keys.h"
 #include "door/input/session_clock.h"
 #include "door/output/screen_drawings.h"
+
+#include "door/session/door_log.h"
 #include "door/session/door_session.h"
+#include "door/session/startup_message.h"
 #include "platform/halt.h"
+#include "platform/local_console.h"
 #include "platform/local_keyboard.h"
+#include "platform/local_terminal.h"
 
 namespace portix {
 
@@ -32,6 +37,17 @@ std::uint8_t TakeKey() {
   s.localKeys.erase(0, 1);
   s.lastKeyLocal = true;
   return ch;
+}
+
+// A local session's keys all come from the sysop's terminal or the keys
+// FIFO: without either, a wait for a key would last until the inactivity
+// rule ends the session minutes later.
+void EndWhenNoKeyCanCome() {
+  if (!Session().localMode || platform::LocalKeySourcePresent()) return;
+  WriteLog(kNoLocalKeyboardText);
+  if (platform::LocalCursor().column != 1) ShowLine("");
+  ShowFatalLine(kNoLocalKeyboardText);
+  platform::Halt(0);
 }
 
 }  // namespace
@@ -63,7 +79,10 @@ bool TakeScreenDrawnOver() { return std::exchange(screenDrawnOver, false); }
 
 std::uint8_t GetKey() {
   if (!SessionWatched()) return platform::ReadLocalKeyChar();
-  while (!KeyWaiting()) WaitForKeysOrClock();
+  while (!KeyWaiting()) {
+    EndWhenNoKeyCanCome();
+    WaitForKeysOrClock();
+  }
   return TakeKey();
 }
 

@@ -39,8 +39,14 @@ bool KeyWaiting();
 bool TakeScreenDrawnOver();
 
 // Waits for a key and returns its next character. Waiting sleeps in poll()
-// between polls (door/input/idle_wait.h).
+// between polls (door/input/idle_wait.h). A local session with nothing left
+// to read the sysop's keys from (no usable terminal, no keys FIFO) cannot
+// get one: instead of waiting, it ends (exit code 0) with
+// kNoLocalKeyboardText in the door log and on the screen.
 std::uint8_t GetKey();
+
+inline constexpr std::string_view kNoLocalKeyboardText =
+    "No keyboard for a local session: no usable sysop terminal and no PORTIX_KEYS.";
 
 // Reads keys until one is in allowed (case-sensitive) and returns it. An
 // extended key is read whole and counts as NUL.

@@ -57,6 +57,9 @@ void EndOnCarrierLoss() {
 void SessionTick() {
   DoorSession& s = Session();
   if (platform::Halting()) return;  // the session is being handed back
+  // A caller whose keys keep coming never lets the door wait, where signals
+  // are otherwise seen: every step looks at them.
+  platform::CheckSignals();
   UpdateTicks();
   if (!s.localMode && !CarrierPresent()) EndOnCarrierLoss();
   if (minuteStepRunning) return;

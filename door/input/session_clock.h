@@ -20,7 +20,12 @@ inline constexpr std::uint16_t kTicksPerMinute = 1092;
 // back (midnight) counts nothing, and the next interval counts from there.
 void UpdateTicks();
 
-// One poll step: UpdateTicks; for a remote caller, the carrier watch ("Carrier
+// The caller has gone: logged, and the door ends (exit code 0).
+[[noreturn]] void EndOnCarrierLoss();
+
+// One poll step: a pending termination signal ends the program
+// (platform::CheckSignals), so that keys that keep coming cannot hold off
+// the end; UpdateTicks; for a remote caller, the carrier watch ("Carrier
 // lost." in the door log and exit code 0 when it is gone); for every full
 // minute of ticks one minute off timeLimit and onto elapsed, onTimeWarning
 // with the minutes left and a forced redraw of the status page, and exit code
@@ -30,9 +35,6 @@ void UpdateTicks();
 // ends the program. It reads no keys. A call made while the minute step's
 // warning is being written (the output polls the keys) only gathers ticks and
 // watches the carrier, so warnings of several minutes come out whole, in turn.
-// The caller has gone: logged, and the door ends (exit code 0).
-[[noreturn]] void EndOnCarrierLoss();
-
 void SessionTick();
 
 // Gives the caller minutes (positive) or takes them (negative), one at a

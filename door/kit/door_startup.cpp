@@ -69,6 +69,7 @@ void InitDoorKit(std::string_view programPath) {
   DoorSession& s = Session();
   platform::InstallExitProcedure(DoorExitHandler);
   platform::InstallSignalHandlers();
+  KeepStandardErrorOffCallersLine();
   InstallPlainConsole();
   // A sysop's terminal named outright cannot be the caller's line: open it now,
   // so that texts that end the start-up show there too.
@@ -160,6 +161,7 @@ void DoorStartup() {
     ReadDorInfo();
     FindUserOnRecord();
   }
+  KeepStandardErrorOffCallersLine();
   SetCallerDateFormatSource([] { return Session().exitInfo.dateFormat(); });
 
   s.localMode = s.exitInfo.baudRate() == 0;

@@ -21,6 +21,7 @@ std::optional<std::uint8_t> heldKey;
 }  // namespace
 
 bool AnyKeyWaiting() {
+  platform::CheckSignals();
   if (heldKey) return true;
   if (CharReceived()) return true;
   heldKey = platform::ReadLocalKeyByte();
@@ -29,6 +30,7 @@ bool AnyKeyWaiting() {
 
 std::uint8_t WaitForAnyKey() {
   for (;;) {
+    platform::CheckSignals();
     if (heldKey) {
       const std::uint8_t key = *heldKey;
       heldKey.reset();

@@ -3,7 +3,8 @@
 // sysop's keyboard, whichever comes first, with no decoding. It serves the
 // output path until key input proper is started (the hooks' defaults,
 // door/output/output_hooks.h). Waiting serves the local screen and ends the
-// door (exit code 0) when a remote caller's carrier is lost.
+// door (exit code 0) when a remote caller's carrier is lost. Every look at the
+// keys acts on a pending termination signal first (platform::CheckSignals).
 
 #include <cstdint>
 

@@ -13,6 +13,7 @@
 #include "door/session/startup_message.h"
 #include "platform/halt.h"
 #include "platform/port.h"
+#include "platform/standard_error.h"
 #include "platform/wait.h"
 
 namespace portix {
@@ -71,6 +72,7 @@ void OpenPort() {
   std::string error;
   line = platform::OpenPort(PortSetting(), portNumber, &error);
   if (line) {
+    platform::KeepStandardErrorOffLine(line->InputFd());
     line->SetStallLimitMs(StallLimitMs());
     line->SetWaitService(WhileLineWaits);
     platform::SetBeforeWait(BeforeOutputWaits);
@@ -220,6 +222,14 @@ void ReopenPortAfterProgram() {
 bool CallerOnStandardStreams() {
   const DoorSession& s = Session();
   return !s.localMode && !s.exitInfo.userName().empty() && platform::PortSettingUsesStandardStreams(PortSetting());
+}
+
+void KeepStandardErrorOffCallersLine() {
+  const DoorSession& s = Session();
+  const bool remoteCaller = s.exitInfoLoaded && s.exitInfo.baudRate() != 0 && !s.exitInfo.userName().empty();
+  for (int fd : platform::PortSettingDescriptors(PortSetting())) {
+    platform::KeepStandardErrorOffLine(fd, /*socketsOnly=*/!remoteCaller);
+  }
 }
 
 }  // namespace portix

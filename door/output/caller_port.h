@@ -113,4 +113,13 @@ void ReopenPortAfterProgram();
 // the PORTIX_PORT setting without opening anything.
 bool CallerOnStandardStreams();
 
+// Nothing more goes to standard error once it is found to be the caller's
+// line (platform/standard_error.h): the same file as a descriptor the
+// PORTIX_PORT setting names. Until the caller's record has been read that
+// holds only for a socket, which a sysop's terminal never is; a terminal may
+// be the sysop's own, trying the door by hand. Once the record names a
+// remote caller, it holds for any file. Door start-up asks at its start and
+// after reading the record; the line's opening adds its own descriptor.
+void KeepStandardErrorOffCallersLine();
+
 }  // namespace portix

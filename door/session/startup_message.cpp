@@ -1,10 +1,10 @@
 #include "door/session/startup_message.h"
 
-#include <cstdio>
 #include <iostream>
 #include <string>
 
 #include "platform/screen_renderer.h"
+#include "platform/standard_error.h"
 
 namespace portix {
 
@@ -20,8 +20,7 @@ void WriteToStandardError(std::string_view text) {
     utf8 += (ch >= 32 && ch < 127) ? std::string(1, static_cast<char>(ch)) : platform::Cp437ToUtf8(ch);
   }
   utf8 += '\n';
-  std::fwrite(utf8.data(), 1, utf8.size(), stderr);
-  std::fflush(stderr);
+  platform::WriteStandardError(utf8);
 }
 
 void ShowFatalLine(std::string_view text) {
