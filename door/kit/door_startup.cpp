@@ -156,12 +156,13 @@ void DoorStartup() {
   SetRemoteAttr(7);
   platform::LocalClearWindow();
 
+  if (!s.startFromDoor32Sys) ReadExitInfo();
+  // Once the caller is known, before anything else can fail.
+  KeepStandardErrorOffCallersLine();
   if (!s.startFromDoor32Sys) {
-    ReadExitInfo();
     ReadDorInfo();
     FindUserOnRecord();
   }
-  KeepStandardErrorOffCallersLine();
   SetCallerDateFormatSource([] { return Session().exitInfo.dateFormat(); });
 
   s.localMode = s.exitInfo.baudRate() == 0;
