@@ -16,17 +16,19 @@ namespace {
 // Records taken from the file with one read.
 constexpr std::size_t kRecordsPerRead = 64;
 
+// Reading needs no more than read access, so a system whose configuration
+// files the door may not change still works.
+constexpr platform::FileAccess kListAccess = platform::FileAccess::Read;
+constexpr platform::FileSharing kListSharing = platform::FileSharing::Compatibility;
+
 // The common loop: records 0 .. limit - 1 of the file in file order, each
 // listed with its number when it qualifies. The records are read in blocks,
 // into one buffer per file.
 template <typename Record, typename Qualifies>
 bool ReadList(AreaTable& table, const ListReader& reader, std::string_view fileName, std::size_t limit,
               Qualifies qualifies) {
-  // Reading needs no more than read access, so a system whose configuration
-  // files the door may not change still works.
   std::optional<platform::DosFile> file =
-      platform::DosFile::Open(portix::AddBackslash(reader.systemDir) + std::string(fileName),
-                              platform::FileAccess::Read, platform::FileSharing::Compatibility);
+      platform::DosFile::Open(ListFilePath(reader, fileName), kListAccess, kListSharing);
   if (!file) return false;
   // A file of records ends at its last whole record: bytes after it (a record
   // the BBS's editor left half written, a file cut short) are no record.
@@ -57,6 +59,17 @@ bool InGroup(std::uint16_t group, std::uint16_t extra0, std::uint16_t extra1, st
 
 }  // namespace
 
+std::string_view GroupFileName(ListKind kind) { return kind == ListKind::Files ? "FGROUPS.RA" : "MGROUPS.RA"; }
+std::string_view AreaFileName(ListKind kind) { return kind == ListKind::Files ? "FILES.RA" : "MESSAGES.RA"; }
+
+std::string ListFilePath(const ListReader& reader, std::string_view fileName) {
+  return portix::AddBackslash(reader.systemDir) + std::string(fileName);
+}
+
+std::string WhyListFileFails(const ListReader& reader, std::string_view fileName) {
+  return platform::WhyOpenFails(ListFilePath(reader, fileName), kListAccess, kListSharing);
+}
+
 ListReader ReaderForCaller(std::uint8_t columnWidth) {
   const portix::DoorSession& s = portix::Session();
   return ListReader{.systemDir = s.systemDir,
@@ -67,7 +80,7 @@ ListReader ReaderForCaller(std::uint8_t columnWidth) {
 
 bool ReadGroups(AreaTable& table, const ListReader& reader, ListKind kind) {
   return ReadList<portix::GroupRecord>(
-      table, reader, kind == ListKind::Files ? "FGROUPS.RA" : "MGROUPS.RA", kGroupRecordLimit,
+      table, reader, GroupFileName(kind), kGroupRecordLimit,
       [&](const portix::GroupRecord& group) {
         return group.security() <= reader.security &&
                portix::FlagSetsMet(reader.flags, group.flags(), group.notFlags());
@@ -76,7 +89,7 @@ bool ReadGroups(AreaTable& table, const ListReader& reader, ListKind kind) {
 
 bool ReadFileAreas(AreaTable& table, const ListReader& reader, std::uint16_t groupFilter) {
   return ReadList<portix::FileAreaRecord>(
-      table, reader, "FILES.RA", kFileAreaRecordLimit, [&](const portix::FileAreaRecord& area) {
+      table, reader, AreaFileName(ListKind::Files), kFileAreaRecordLimit, [&](const portix::FileAreaRecord& area) {
         return InGroup(area.group(), area.extraGroup(0), area.extraGroup(1), area.extraGroup(2),
                        area.allGroups(), groupFilter) &&
                area.security() <= reader.security && area.password().empty() &&
@@ -86,7 +99,7 @@ bool ReadFileAreas(AreaTable& table, const ListReader& reader, std::uint16_t gro
 
 bool ReadMessageAreas(AreaTable& table, const ListReader& reader, std::uint16_t groupFilter) {
   return ReadList<portix::MessageAreaRecord>(
-      table, reader, "MESSAGES.RA", kMessageAreaRecordLimit, [&](const portix::MessageAreaRecord& area) {
+      table, reader, AreaFileName(ListKind::Messages), kMessageAreaRecordLimit, [&](const portix::MessageAreaRecord& area) {
         return InGroup(area.group(), area.extraGroup(0), area.extraGroup(1), area.extraGroup(2),
                        area.allGroups(), groupFilter) &&
                area.readSecurity() <= reader.security && area.writeSecurity() <= reader.security &&

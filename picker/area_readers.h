@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "door/session/area_records.h"
 #include "picker/area_table.h"
@@ -41,6 +42,14 @@ struct ListReader {
 
 // The reader for the session's caller.
 ListReader ReaderForCaller(std::uint8_t columnWidth);
+
+// The files the readers read: FGROUPS.RA or MGROUPS.RA, FILES.RA or MESSAGES.RA.
+std::string_view GroupFileName(ListKind kind);
+std::string_view AreaFileName(ListKind kind);
+// Where a reader looks for fileName, and why it could not open it there
+// (platform::WhyOpenFails).
+std::string ListFilePath(const ListReader& reader, std::string_view fileName);
+std::string WhyListFileFails(const ListReader& reader, std::string_view fileName);
 
 // FGROUPS.RA for file groups, MGROUPS.RA for message groups.
 bool ReadGroups(AreaTable& table, const ListReader& reader, ListKind kind);
