@@ -179,8 +179,7 @@ TEST_F(MonitorE2eTest, SaysWhenTheDoorHasEndedAndShowsTheNodesNextDoor) {
   ASSERT_TRUE(ShowsTheDoorsScreen(low, lowPicture));  // its last row is the door's again
   ASSERT_TRUE(ShowsTheDoorsScreen(tall, tallPicture));
 
-  ASSERT_TRUE(Send(caller.fd(), "x"));
-  EXPECT_EQ(nextDoor.Wait().exitCode, 0);
+  EXPECT_EQ(nextDoor.Wait(KeepPressing(caller.fd(), "x")).exitCode, 0);
   EXPECT_TRUE(drawsUntil(tall, tallPicture, [&] { return tallPicture.RowText(26) == ended; }))
       << tallPicture.RowText(26);
   EXPECT_TRUE(drawsUntil(low, lowPicture, [&] { return lowPicture.RowText(25) == ended; })) << lowPicture.RowText(25);
