@@ -15,16 +15,35 @@
 // line of the caller's record, so F1..F10 switch its pages while it runs.
 
 #include <cstdint>
+#include <iostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "door/input/key_input.h"
 #include "door/kit/door_startup.h"
 #include "door/output/display_file.h"
 #include "door/session/startup_message.h"
 #include "platform/halt.h"
+#include "platform/standard_options.h"
+
+namespace {
+
+constexpr std::string_view kUsage =
+    "Usage: showfile [--page] NAME\n"
+    "The smallest door on the PORTIX kit: started as the BBS starts a door, it shows\n"
+    "the file NAME to the caller (a bare name in the variant for his terminal:\n"
+    "NAME.ANS, NAME.AVT, NAME.ASC ...), waits for a key and hands the caller's record\n"
+    "back to the BBS. S stops the display.\n"
+    "  --page     stop at every screenful with the BBS's more prompt\n"
+    "  --help     show this text\n"
+    "  --version  show the program's and the door kit's version\n";
+
+}  // namespace
 
 int main(int argc, char** argv) {
+  const std::vector<std::string_view> words(argv + (argc > 0 ? 1 : 0), argv + argc);
+  if (auto code = platform::AnswerStandardOption(words, "showfile", kUsage, std::cout)) return *code;
   portix::InitDoorKit(argc, argv);
   portix::DoorStartup();
 

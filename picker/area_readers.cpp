@@ -18,17 +18,19 @@ namespace {
 // Records taken from the file with one read.
 constexpr std::size_t kRecordsPerRead = 64;
 
+// Reading needs no more than read access, so a system whose configuration
+// files the door may not change still works.
+constexpr platform::FileAccess kListAccess = platform::FileAccess::Read;
+constexpr platform::FileSharing kListSharing = platform::FileSharing::Compatibility;
+
 // The common loop: records 0 .. limit - 1 of the file in file order, each
 // listed with the number it goes by when it is in use and qualifies. The
 // records are read in blocks, into one buffer per file.
 template <typename Record, typename Qualifies>
 bool ReadList(AreaTable& table, const ListReader& reader, std::string_view fileName, std::size_t limit,
               Qualifies qualifies) {
-  // Reading needs no more than read access, so a system whose configuration
-  // files the door may not change still works.
   std::optional<platform::DosFile> file =
-      platform::DosFile::Open(portix::AddBackslash(reader.systemDir) + std::string(fileName),
-                              platform::FileAccess::Read, platform::FileSharing::Compatibility);
+      platform::DosFile::Open(ListFilePath(reader, fileName), kListAccess, kListSharing);
   if (!file) return false;
   const std::optional<portix::RecordNumbering> numbering = portix::FindRecordNumbering(*file, Record::kSize);
   if (!numbering) platform::RunTimeError(platform::kDiskReadError);
@@ -62,6 +64,17 @@ bool InGroup(std::uint16_t group, std::uint16_t extra0, std::uint16_t extra1, st
 
 }  // namespace
 
+std::string_view GroupFileName(ListKind kind) { return kind == ListKind::Files ? "FGROUPS.RA" : "MGROUPS.RA"; }
+std::string_view AreaFileName(ListKind kind) { return kind == ListKind::Files ? "FILES.RA" : "MESSAGES.RA"; }
+
+std::string ListFilePath(const ListReader& reader, std::string_view fileName) {
+  return portix::AddBackslash(reader.systemDir) + std::string(fileName);
+}
+
+std::string WhyListFileFails(const ListReader& reader, std::string_view fileName) {
+  return platform::WhyOpenFails(ListFilePath(reader, fileName), kListAccess, kListSharing);
+}
+
 ListReader ReaderForCaller(std::uint8_t columnWidth) {
   const portix::DoorSession& s = portix::Session();
   return ListReader{.systemDir = s.systemDir,
@@ -69,10 +82,6 @@ ListReader ReaderForCaller(std::uint8_t columnWidth) {
                     .flags = s.exitInfo.flags(),
                     .columnWidth = columnWidth};
 }
-
-std::string_view GroupFileName(ListKind kind) { return kind == ListKind::Files ? "FGROUPS.RA" : "MGROUPS.RA"; }
-
-std::string_view AreaFileName(ListKind kind) { return kind == ListKind::Files ? "FILES.RA" : "MESSAGES.RA"; }
 
 std::vector<std::string> MissingListFiles(const ListReader& reader, ListKind kind, bool skipGroups) {
   std::vector<std::string> missing;

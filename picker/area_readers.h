@@ -53,6 +53,10 @@ std::string_view AreaFileName(ListKind kind);
 // Of the files a run reads (the group file unless its list is skipped, then
 // the area file), those that are not in the reader's system directory.
 std::vector<std::string> MissingListFiles(const ListReader& reader, ListKind kind, bool skipGroups);
+// Where a reader looks for fileName, and why it could not open it there
+// (platform::WhyOpenFails).
+std::string ListFilePath(const ListReader& reader, std::string_view fileName);
+std::string WhyListFileFails(const ListReader& reader, std::string_view fileName);
 
 // FGROUPS.RA for file groups, MGROUPS.RA for message groups.
 bool ReadGroups(AreaTable& table, const ListReader& reader, ListKind kind);

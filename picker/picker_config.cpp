@@ -9,15 +9,34 @@ bool PickerConfig::IsUsable() const {
          listColumn() + columnWidth() <= 80 && listRow() + rowsPerPage() + 1 <= 25;
 }
 
-std::optional<PickerConfig> ReadPickerConfig(std::string_view path) {
+std::string PickerConfig::LayoutText() const {
+  return std::to_string(rowsPerPage()) + " rows of " + std::to_string(columnWidth()) + " columns at column " +
+         std::to_string(listColumn()) + ", row " + std::to_string(listRow()) + ", the page indicator on row " +
+         std::to_string(listRow() + rowsPerPage() + 1);
+}
+
+std::string ShortFileText(std::size_t size) {
+  return std::to_string(size) + " bytes, shorter than the " + std::to_string(PickerConfig::kSize) +
+         " bytes the door reads";
+}
+
+std::optional<PickerConfig> ReadPickerConfig(std::string_view path, std::string* whyNot) {
   // Opened for reading and writing, as the DOS run time opens a typed file: a
   // read-only configuration file is not accepted.
-  auto file = platform::DosFile::Open(path, platform::FileAccess::ReadWrite, platform::FileSharing::Compatibility);
-  if (!file) return std::nullopt;
+  constexpr auto kAccess = platform::FileAccess::ReadWrite;
+  constexpr auto kSharing = platform::FileSharing::Compatibility;
+  auto file = platform::DosFile::Open(path, kAccess, kSharing);
+  if (!file) {
+    if (whyNot != nullptr) *whyNot = platform::WhyOpenFails(path, kAccess, kSharing);
+    return std::nullopt;
+  }
   PickerConfig config;
   std::size_t count = file->Read(config.Bytes());
   file->Close();
-  if (count < PickerConfig::kSize) return std::nullopt;
+  if (count < PickerConfig::kSize) {
+    if (whyNot != nullptr) *whyNot = ShortFileText(count);
+    return std::nullopt;
+  }
   return config;
 }
 

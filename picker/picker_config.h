@@ -4,6 +4,7 @@
 // set shows the low four bits blinking) and a background 0..7.
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "door/session/byte_record.h"
@@ -40,10 +41,17 @@ class PickerConfig : public portix::ByteRecord<picker_config::kSize> {
   // 25. Outside these bounds the centred drawing would never end, a position 0
   // draws the list a row or a column off, and a width of 0 lists nothing.
   bool IsUsable() const;
+  // "R rows of W columns at column C, row L, the page indicator on row P":
+  // the layout, for a sysop told that it does not fit.
+  std::string LayoutText() const;
 };
 
+// "N bytes, shorter than the 36 bytes the door reads".
+std::string ShortFileText(std::size_t size);
+
 // Reads the first 36 bytes of the file. Empty when it is missing, cannot be
-// opened for reading and writing, or is shorter than 36 bytes.
-std::optional<PickerConfig> ReadPickerConfig(std::string_view path);
+// opened for reading and writing, or is shorter than 36 bytes; *whyNot, when
+// given, then says which.
+std::optional<PickerConfig> ReadPickerConfig(std::string_view path, std::string* whyNot = nullptr);
 
 }  // namespace zonepick

@@ -12,6 +12,7 @@
 #include "door/output/terminal_ops.h"
 #include "door/session/door_log.h"
 #include "door/session/door_session.h"
+#include "door/session/startup_failure.h"
 #include "door/session/status_page_requests.h"
 #include "picker/area_readers.h"
 #include "picker/area_table.h"
@@ -63,6 +64,10 @@ struct CallerChoice {
   }
 };
 
+void NoteListFileFailure(const ListReader& reader, std::string_view fileName) {
+  portix::NoteFileFailure(fileName, ListFilePath(reader, fileName), WhyListFileFails(reader, fileName));
+}
+
 bool ReadAreas(AreaTable& table, const ListReader& reader, ListKind kind, std::uint16_t groupFilter) {
   return kind == ListKind::Messages ? ReadMessageAreas(table, reader, groupFilter)
                                     : ReadFileAreas(table, reader, groupFilter);
@@ -80,6 +85,7 @@ void Choose(std::unique_ptr<AreaTable>& table, const PickerConfig& config, const
     if (!options.skipGroups) {
       table->Clear();
       if (!ReadGroups(*table, reader, options.listKind)) {
+        NoteListFileFailure(reader, GroupFileName(options.listKind));
         table.reset();
         ExitWithText(kGroupsText);
       }
@@ -93,6 +99,7 @@ void Choose(std::unique_ptr<AreaTable>& table, const PickerConfig& config, const
     }
     table->Clear();
     if (!ReadAreas(*table, reader, options.listKind, groupFilter)) {
+      NoteListFileFailure(reader, AreaFileName(options.listKind));
       table.reset();
       ExitWithText(kAreaText);
     }
@@ -138,14 +145,27 @@ void RunPicker(std::span<const std::string_view> words) {
 
   const PickerOptions options = ParseCommandLine(words);
   if (portix::Session().startFromDoor32Sys) RequireAreaFiles(options);
+  for (std::string_view word : options.unknownWords) portix::WriteLog(UnknownWordLogLine(word));
 
-  auto config = ReadPickerConfig(portix::Session().homeDir + "ZONEPICK.CFG");
+  const std::string configPath = portix::Session().homeDir + "ZONEPICK.CFG";
+  std::string whyNot;
+  auto config = ReadPickerConfig(configPath, &whyNot);
   // A configuration outside the screen is treated as unreadable: its list
   // drawing could never end.
-  if (!config || !config->IsUsable()) ExitWithText(kConfigText);
+  if (config && !config->IsUsable()) {
+    whyNot = "the list does not fit the 80 x 25 screen: " + config->LayoutText();
+    config.reset();
+  }
+  if (!config) {
+    portix::NoteFileFailure("ZONEPICK.CFG", configPath, whyNot);
+    ExitWithText(kConfigText);
+  }
 
   std::unique_ptr<AreaTable> table = AreaTable::Allocate();
-  if (!table) ExitWithText(kMemoryText);
+  if (!table) {
+    portix::NoteStartupFailure("The list of areas", "not enough memory");
+    ExitWithText(kMemoryText);
+  }
 
   ShowBackground();
   Choose(table, *config, options);

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstring>
 
 #include "platform/dos_path.h"
 #include "platform/halt.h"
@@ -55,7 +56,32 @@ int OpenDescriptor(const std::string& host, int flags) {
   return fd;
 }
 
+// "what: the system's reason" for errno.
+std::string Reason(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
+
 }  // namespace
+
+std::string WhyOpenFails(std::string_view dosPath, FileAccess access, FileSharing sharing) {
+  const std::string host = HostPath(dosPath);
+  struct stat info;
+  if (stat(host.c_str(), &info) != 0) return std::strerror(errno);
+  if (S_ISDIR(info.st_mode)) return "a directory";
+  if (access != FileAccess::Write && faccessat(AT_FDCWD, host.c_str(), R_OK, AT_EACCESS) != 0) {
+    return Reason("not readable");
+  }
+  if (access != FileAccess::Read && faccessat(AT_FDCWD, host.c_str(), W_OK, AT_EACCESS) != 0) {
+    return Reason("not writable");
+  }
+  const int fd = OpenDescriptor(host, AccessFlags(access));
+  if (fd < 0) return std::strerror(errno);
+  // Another open's lock that this one's sharing mode cannot live with.
+  struct flock lock {};
+  lock.l_type = LockFor(sharing);
+  lock.l_whence = SEEK_SET;
+  const bool locked = lock.l_type != F_UNLCK && fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+  close(fd);
+  return locked ? "in use by another program" : "could not be opened";
+}
 
 DosFile::DosFile(DosFile&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)), hostName_(std::move(other.hostName_)), access_(other.access_) {}

@@ -105,6 +105,14 @@ class DosFile {
   FileAccess access_ = FileAccess::Read;
 };
 
+// Why Open(dosPath, access, sharing) gives no file, said for a sysop: the
+// system's reason for a file that is not there ("No such file or directory"),
+// "not readable: ..." or "not writable: ..." for one this user may not open
+// so, "a directory", or "in use by another program" for a sharing lock held
+// elsewhere. Looked at again after the failed open, so a file that changed
+// meanwhile may be reported as it is now.
+std::string WhyOpenFails(std::string_view dosPath, FileAccess access, FileSharing sharing);
+
 // True when a file of that name exists (any attributes), after HostPath.
 bool FileExists(std::string_view dosPath);
 

@@ -96,6 +96,45 @@ TEST_F(DosFileTest, ReadOnlyFileWithDenyAllFallsBackToSharedLock) {
   });
 }
 
+// Each way an open fails, said as a sysop can act on it; the permission cases
+// as an unprivileged user, for whom the permissions count.
+TEST_F(DosFileTest, WhyAnOpenFails) {
+  const std::string readOnly = (dir / "ReadOnly.DAT").string();
+  const std::string writeOnly = (dir / "WriteOnly.DAT").string();
+  std::ofstream(readOnly) << "x";
+  std::ofstream(writeOnly) << "x";
+  chmod(readOnly.c_str(), 0444);
+  chmod(writeOnly.c_str(), 0222);
+  const std::string held = (dir / "Held.DAT").string();
+  std::ofstream(held) << "x";
+  RunAsUnprivilegedUser({dir, readOnly, writeOnly, held}, [&] {
+    auto holder = DosFile::Open(held, FileAccess::ReadWrite, FileSharing::DenyAll);
+    ASSERT_TRUE(holder);
+    using A = FileAccess;
+    using S = FileSharing;
+    const struct {
+      std::string path;
+      A access;
+      S sharing;
+      std::string why;
+    } cases[] = {
+        {(dir / "missing").string(), A::Read, S::DenyWrite, "No such file or directory"},
+        {(dir / "missing/deeper").string(), A::Read, S::DenyWrite, "No such file or directory"},
+        {readOnly, A::ReadWrite, S::Compatibility, "not writable: Permission denied"},
+        {readOnly, A::Write, S::DenyNone, "not writable: Permission denied"},
+        {writeOnly, A::Read, S::DenyWrite, "not readable: Permission denied"},
+        {dir.string(), A::Read, S::DenyWrite, "a directory"},
+        {held, A::Read, S::DenyWrite, "in use by another program"},
+        {held, A::ReadWrite, S::DenyAll, "in use by another program"},
+    };
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.path);
+      EXPECT_FALSE(DosFile::Open(c.path, c.access, c.sharing));
+      EXPECT_EQ(WhyOpenFails(c.path, c.access, c.sharing), c.why);
+    }
+  });
+}
+
 TEST_F(DosFileTest, OpenAndCreate) {
   EXPECT_FALSE(DosFile::Open((dir / "missing").string(), FileAccess::Read, FileSharing::DenyNone));
   EXPECT_FALSE(DosFile::Open(dir.string(), FileAccess::Read, FileSharing::DenyNone));  // a directory

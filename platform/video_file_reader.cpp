@@ -46,4 +46,14 @@ bool VideoFileReader::Read(std::span<std::uint8_t, kScreenBytes> cells, std::str
   return true;
 }
 
+bool VideoFileReader::HeldByAProgram() const {
+  if (fd_ < 0) return false;
+  // Asks whether an exclusive lock could be had: the program's shared lock
+  // is in the way while it runs.
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  return fcntl(fd_, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+}
+
 }  // namespace platform

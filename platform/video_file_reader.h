@@ -28,6 +28,11 @@ class VideoFileReader {
   // *error, when the file cannot be opened or read.
   bool Read(std::span<std::uint8_t, kScreenBytes> cells, std::string* error = nullptr);
 
+  // Whether a running program shows its screen in the file last read (it
+  // holds the file's lock, see MapVideoFile); false when Read has not found
+  // one or the program has ended.
+  bool HeldByAProgram() const;
+
  private:
   std::string path_;
   int fd_ = -1;

@@ -1,6 +1,9 @@
 #include "platform/video_file_reader.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <filesystem>
@@ -56,6 +59,44 @@ TEST_F(VideoFileReaderTest, CopiesTheScreenAndBlanksWhatTheFileLacks) {
   fs::create_directory(Path());
   EXPECT_FALSE(reader.Read(cells, &error));
   EXPECT_NE(error.find("not a screen file"), std::string::npos);
+}
+
+// A program that shows its screen in the file holds it while it runs; the
+// hold ends with the program, also when it is killed outright, while the
+// file stays with its last picture.
+TEST_F(VideoFileReaderTest, TellsWhetherAProgramStillShowsItsScreenInTheFile) {
+  VideoFileReader reader(Path());
+  Write(std::string(kScreenBytes, 'L'));  // left behind by an earlier program
+  ASSERT_TRUE(reader.Read(cells));
+  EXPECT_FALSE(reader.HeldByAProgram());
+
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t program = fork();
+  ASSERT_GE(program, 0);
+  if (program == 0) {
+    std::uint8_t* screen = MapVideoFile(Path().c_str());
+    if (screen != nullptr) screen[0] = 'P';
+    const char done = screen != nullptr ? '1' : '0';
+    [[maybe_unused]] const ssize_t told = write(ready[1], &done, 1);
+    for (;;) pause();
+  }
+  close(ready[1]);
+  char mapped = 0;
+  ASSERT_EQ(read(ready[0], &mapped, 1), 1);
+  close(ready[0]);
+  EXPECT_EQ(mapped, '1');
+  ASSERT_TRUE(reader.Read(cells));
+  EXPECT_EQ(cells[0], 'P');
+  EXPECT_TRUE(reader.HeldByAProgram());
+
+  kill(program, SIGKILL);
+  int status = 0;
+  ASSERT_EQ(waitpid(program, &status, 0), program);
+  EXPECT_FALSE(reader.HeldByAProgram());
+  ASSERT_TRUE(reader.Read(cells));
+  EXPECT_EQ(cells[0], 'P');
+  EXPECT_FALSE(VideoFileReader(dir_.string() + "/missing.bin").HeldByAProgram());
 }
 
 }  // namespace

@@ -72,6 +72,16 @@ std::uint8_t* PrivateScreen() {
   return bytes;
 }
 
+// The lock that tells watchers a program shows its screen in the file. Taken
+// before anything is written, so a watcher that hears of the first write sees
+// it held. A file system without locks only costs the watchers that news.
+void HoldAsScreen(int fd) {
+  struct flock lock {};
+  lock.l_type = F_RDLCK;
+  lock.l_whence = SEEK_SET;
+  [[maybe_unused]] const int held = fcntl(fd, F_OFD_SETLK, &lock);
+}
+
 }  // namespace
 
 std::uint8_t* MapVideoFile(const char* path, int* keptFd, std::string* whyNot) {
@@ -80,6 +90,7 @@ std::uint8_t* MapVideoFile(const char* path, int* keptFd, std::string* whyNot) {
     if (whyNot != nullptr) *whyNot = std::strerror(errno);
     return nullptr;
   }
+  HoldAsScreen(fd);
   struct stat info;
   std::uint8_t* bytes = nullptr;
   int failure = 0;

@@ -47,7 +47,11 @@ class VideoMemory {
 };
 
 // Maps path as screen memory as described above, its blocks taken at once;
-// the mapping lasts until the process ends. Null when the file cannot be
+// the mapping lasts until the process ends. The process holds a shared lock
+// (fcntl OFD) on the file as long as it has it mapped: the kernel lets go of
+// it however the process ends, a SIGKILL included, so a watcher can tell the
+// screen of a running program from one left behind
+// (VideoFileReader::HeldByAProgram). The file's bytes stay the screen's alone. Null when the file cannot be
 // opened or mapped, with the reason in *whyNot when given. With keptFd, the
 // file stays open and *keptFd is its descriptor (else it is closed). The
 // process's screen (Screen) survives its file being cut short by another

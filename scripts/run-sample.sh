@@ -5,12 +5,13 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$top/build}
-"$top/scripts/build.sh" >/dev/null
+"$top/scripts/build.sh"
 # The BBS's files hold paths of at most 60 characters: keep the scratch
 # directory short.
 sample=${ZONEPICK_SAMPLE_DIR:-/tmp/zonepick-sample}
 rm -rf "$sample"
 "$build/tools/sample_bbs/make-sample-bbs" "$sample" >/dev/null
+: >>"$sample/ra/RA.LOG"  # the BBS's log, which the door appends to
 # A sysop links the one installed binary into the door's directory, beside
 # ZONEPICK.CFG; the BBS starts it in the node's directory.
 ln -sf "$build/picker/zonepick" "$sample/door/zonepick"

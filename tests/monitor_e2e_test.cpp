@@ -3,9 +3,11 @@
 // picture an independent terminal emulator draws.
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/ioctl.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 
 #include "tests/caller_lines.h"
@@ -112,12 +114,80 @@ TEST_F(MonitorE2eTest, ShowsTheDoorsScreenPassesItsKeysAndLeavesTheDoorRunning) 
   EXPECT_NE(bell.find('\a'), std::string::npos);
   ASSERT_TRUE(Send(second.terminal.fd(), kQuit));
   EXPECT_EQ(second.process->Wait().exitCode, 0);
-  // Its last words stand on the help line, with nothing of the help left.
+  // Its last words stand on the help line, with nothing of the help left;
+  // the door had ended before it.
   std::string last;
   while (ReadFor(second.terminal.fd(), 100, last)) {
   }
   secondPicture.FeedUtf8(last);
-  EXPECT_EQ(secondPicture.RowText(26), "zonepick-monitor ended; the door goes on.");
+  EXPECT_EQ(secondPicture.RowText(26), "zonepick-monitor ended.");
+}
+
+// The node's door ends, killed outright: the monitors say so, one below the
+// last picture, one over its last row, and keep the picture. The node's next
+// door takes the same screen file: they show it, the notice gone, and say so
+// again when that door ends as doors do.
+TEST_F(MonitorE2eTest, SaysWhenTheDoorHasEndedAndShowsTheNodesNextDoor) {
+  const std::string ended = "The door has ended; waiting for the node's next door. Ctrl+] leaves.";
+  const std::string help = "zonepick-monitor: Ctrl+] leaves the monitor; the door goes on.";
+  Monitor tall;
+  Start(tall, 26);
+  EmulatedScreen tallPicture(26);
+  Monitor low;
+  Start(low, 25);
+  EmulatedScreen lowPicture;
+  ASSERT_TRUE(ShowsTheDoorsScreen(tall, tallPicture));
+  ASSERT_TRUE(ShowsTheDoorsScreen(low, lowPicture));
+  EXPECT_EQ(tallPicture.RowText(26), help);
+
+  // Reads what a monitor draws until done holds of its picture.
+  auto drawsUntil = [](Monitor& monitor, EmulatedScreen& picture, const std::function<bool()>& done) {
+    for (auto deadline = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < deadline;) {
+      if (done()) return true;
+      std::string drawn;
+      if (!ReadFor(monitor.terminal.fd(), 50, drawn)) return false;
+      picture.FeedUtf8(drawn);
+    }
+    return done();
+  };
+
+  door.process().Signal(SIGKILL);
+  EXPECT_EQ(door.process().Wait().signal, SIGKILL);
+  const ScreenFile last(screenFile());
+  ASSERT_TRUE(drawsUntil(tall, tallPicture, [&] { return tallPicture.RowText(26) == ended; }))
+      << tallPicture.RowText(26);
+  ASSERT_TRUE(drawsUntil(low, lowPicture, [&] { return lowPicture.RowText(25) == ended; })) << lowPicture.RowText(25);
+  EXPECT_EQ(ScreenDifference(tallPicture, last, 25, Intensity::BrightColour), "");
+  EXPECT_EQ(ScreenDifference(lowPicture, last, 24, Intensity::BrightColour), "");
+
+  // The node's next door.
+  WriteFile(door.bbs() / "next.txt", "the next door: press a key");
+  DoorCommand next;
+  next.program = door.bbs() / "door/showfile";
+  next.args = {door.bbs() / "next.txt"};
+  next.directory = door.bbs() / "ra";
+  next.env = {{"RA", door.bbs() / "ra"}, {"PORTIX_LOCAL", "none"}, {"PORTIX_PORT", "fd:0"}, {"PORTIX_VIDEO", screenFile()}};
+  SocketCaller caller;
+  caller.Attach(next);
+  DoorProcess nextDoor(next);
+  caller.CloseDoorEnd();
+  ASSERT_NE(ReadUntil(caller.fd(), "press a key").find("press a key"), std::string::npos);
+  ASSERT_TRUE(WaitForScreen(screenFile(), "the next door"));
+  ASSERT_TRUE(drawsUntil(tall, tallPicture, [&] {
+    return tallPicture.RowText(26) == help && tallPicture.RowText(1).starts_with("the next door");
+  })) << tallPicture.RowText(1) << "\n" << tallPicture.RowText(26);
+  ASSERT_TRUE(ShowsTheDoorsScreen(low, lowPicture));  // its last row is the door's again
+  ASSERT_TRUE(ShowsTheDoorsScreen(tall, tallPicture));
+
+  EXPECT_EQ(nextDoor.Wait(KeepPressing(caller.fd(), "x")).exitCode, 0);
+  EXPECT_TRUE(drawsUntil(tall, tallPicture, [&] { return tallPicture.RowText(26) == ended; }))
+      << tallPicture.RowText(26);
+  EXPECT_TRUE(drawsUntil(low, lowPicture, [&] { return lowPicture.RowText(25) == ended; })) << lowPicture.RowText(25);
+
+  for (Monitor* monitor : {&tall, &low}) {
+    ASSERT_TRUE(Send(monitor->terminal.fd(), kQuit));
+    EXPECT_EQ(monitor->process->Wait().exitCode, 0);
+  }
 }
 
 TEST_F(MonitorE2eTest, StartedBeforeTheDoorItShowsTheScreenOnceTheFileIsThere) {

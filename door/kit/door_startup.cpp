@@ -22,6 +22,7 @@
 #include "door/session/door_log.h"
 #include "door/session/door_session.h"
 #include "door/session/drop_files.h"
+#include "door/session/startup_failure.h"
 #include "door/session/startup_message.h"
 #include "door/session/status_page_requests.h"
 #include "door/text/date_time.h"
@@ -118,6 +119,7 @@ void DetectBbs() {
     if (s.startFromDoor32Sys && !s.configLoaded) return;
     ShowFatalLine(s.configLoaded ? " \xFE Incompatible Remote Access version"
                                  : " \xFE No BBS system detected, halting !");
+    NoteNoUsableBbs();
     platform::Halt(0);
   }
 }

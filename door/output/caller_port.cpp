@@ -10,6 +10,7 @@
 #include "door/output/output_hooks.h"
 #include "door/output/output_looks.h"
 #include "door/session/door_session.h"
+#include "door/session/startup_failure.h"
 #include "door/session/startup_message.h"
 #include "platform/halt.h"
 #include "platform/port.h"
@@ -79,7 +80,9 @@ void OpenPort() {
     return;
   }
   ShowFatalLine("Unable to initialize fossil driver!!");
-  WriteToStandardError(error);
+  const std::string_view setting = PortSetting();
+  NoteStartupFailure("The caller's line (PORTIX_PORT=" + std::string(setting.empty() ? "stdio" : setting) + ")",
+                     error);
   std::cout << "\a\a\a";
   std::cout.flush();
   platform::Halt(0);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "door/session/door_session.h"
+#include "door/session/startup_failure.h"
 #include "door/session/startup_message.h"
 #include "door/session/text_lines.h"
 #include "door/text/date_time.h"
@@ -25,6 +26,7 @@ void ReadExitInfo() {
   auto file = DosFile::Open(s.exitInfoPath, FileAccess::Read, FileSharing::DenyWrite);
   if (!file) {
     ShowFatalLine("\xFE Error opening EXITINFO.BBS! (READ)");
+    NoteFileFailure("EXITINFO.BBS", s.exitInfoPath, FileAccess::Read, FileSharing::DenyWrite);
     platform::Halt(0);
   }
   // A short file fills only the start of the record; the rest keeps what it held.

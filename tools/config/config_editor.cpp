@@ -7,7 +7,7 @@
 
 #include "picker/picker_config.h"
 #include "platform/dos_path.h"
-#include "platform/release_version.h"
+#include "platform/standard_options.h"
 #include "platform/whole_file.h"
 #include "tools/config/config_settings.h"
 #include "tools/sample_bbs/picker_config_file.h"
@@ -40,10 +40,7 @@ void Refuse(std::ostream& err, std::string_view message) { err << kProgram << ":
 
 // Why the door cannot use the layout, with the rule it breaks.
 std::string LayoutRefusal(const PickerConfig& config) {
-  return "the door cannot use this layout: " + std::to_string(config.rowsPerPage()) + " rows of " +
-         std::to_string(config.columnWidth()) + " columns at column " + std::to_string(config.listColumn()) +
-         ", row " + std::to_string(config.listRow()) + ", the page indicator on row " +
-         std::to_string(config.listRow() + config.rowsPerPage() + 1) +
+  return "the door cannot use this layout: " + config.LayoutText() +
          ". The list and its page indicator must fit the 80 x 25 screen: column + width at most 80, "
          "row + rows + 1 at most 25, rows, width, column and row at least 1.";
 }
@@ -75,8 +72,7 @@ int Edit(std::string_view file, std::span<const std::string_view> settings, std:
     config = SampleConfig();
     content.assign(config.Bytes().begin(), config.Bytes().end());
   } else if (content.size() < PickerConfig::kSize) {
-    return refuseAll({std::string(file) + ": " + std::to_string(content.size()) + " bytes, shorter than the " +
-                      std::to_string(PickerConfig::kSize) + " bytes the door reads"});
+    return refuseAll({std::string(file) + ": " + zonepick::ShortFileText(content.size())});
   } else {
     std::copy_n(content.begin(), PickerConfig::kSize, config.Bytes().begin());
   }
@@ -104,14 +100,7 @@ int Edit(std::string_view file, std::span<const std::string_view> settings, std:
 
 int RunConfigEditor(std::span<const std::string_view> words, std::ostream& out, std::ostream& err) {
   // As the first word, whatever follows; after FILE they are settings.
-  if (!words.empty() && words[0] == "--help") {
-    out << kUsage;
-    return 0;
-  }
-  if (!words.empty() && words[0] == "--version") {
-    out << kProgram << " " << platform::kReleaseVersion << " (PORTIX " << platform::kKitVersion << ")\n";
-    return 0;
-  }
+  if (auto code = platform::AnswerStandardOption(words, kProgram, kUsage, out)) return *code;
   if (words.empty()) {
     err << kUsage;
     return 1;

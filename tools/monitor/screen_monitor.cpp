@@ -24,10 +24,31 @@ constexpr int kHelpRow = 26;
 constexpr const char* kHelpText = "zonepick-monitor: Ctrl+] leaves the monitor; the door goes on.";
 constexpr const char* kHideCursor = "\x1b[?25l";  // the door's cursor is not in its screen file
 
-// Said on the row below the door's screen when the terminal has one.
-std::string HelpLine() {
-  return std::string("\x1b[") + std::to_string(kHelpRow) + ";1H\x1b[0;7m" + kHelpText + "\x1b[0m\x1b[K";
+// Whose screen the picture is: a running door's, or none's.
+enum class Door { Running, Ended, NotYetStarted };
+
+// What is said of a screen no door shows any more (or yet).
+std::string NoticeText(Door door) {
+  if (door == Door::Ended) return "The door has ended; waiting for the node's next door. Ctrl+] leaves.";
+  if (door == Door::NotYetStarted) return "No door has started yet; waiting for the node's door. Ctrl+] leaves.";
+  return "";
 }
+
+std::string LineAt(int row, const std::string& text) {
+  return "\x1b[" + std::to_string(row) + ";1H\x1b[0;7m" + text + "\x1b[0m\x1b[K";
+}
+
+// Said on the row below the door's screen when the terminal has one; on a
+// terminal of 25 rows the notice of an ended door stands over the screen's
+// last row, so that a picture no door shows is never taken for a live one.
+std::string Notes(Door door, std::optional<int> rows, bool fullRedraw) {
+  const bool helpRow = rows && *rows >= kHelpRow;
+  if (helpRow) return fullRedraw ? LineAt(kHelpRow, door == Door::Running ? kHelpText : NoticeText(door)) : "";
+  return door == Door::Running ? "" : LineAt(platform::kScreenRows, NoticeText(door));
+}
+
+// For the last words: whether a door still runs when the monitor leaves.
+bool doorRunsOn = false;
 
 // A screen file that does not exist in a directory that does: a door started
 // later creates it.
@@ -66,7 +87,9 @@ void RunScreenMonitor(const std::string& videoFile, const std::string& keysFifo,
   }
   // After the terminal is given back (the steps run last to first).
   // The line may still hold the help text below the door's screen: cleared first.
-  platform::AddFinalStep([] { std::cout << "\x1b[K" << "zonepick-monitor ended; the door goes on.\n"; });
+  platform::AddFinalStep([] {
+    std::cout << "\x1b[K" << (doorRunsOn ? "zonepick-monitor ended; the door goes on.\n" : "zonepick-monitor ended.\n");
+  });
   platform::SetStdioIsCallerLine(false);
   platform::OpenLocalTerminal();
   if (!platform::LocalTerminalPresent() || platform::LocalTerminalInputFd() < 0) {
@@ -78,15 +101,21 @@ void RunScreenMonitor(const std::string& videoFile, const std::string& keysFifo,
   std::optional<int> rows;
   bool fullRedraw = true;
   std::array<std::uint8_t, platform::kScreenBytes> drawn{};
+  std::optional<Door> drawnDoor;
+  bool lookSoon = false;
   int quietMs = 0;  // how long neither the screen changed nor a key came
   for (;;) {
     const std::optional<int> nowRows = platform::LocalTerminalRows();
     if (nowRows != rows) fullRedraw = true;  // resized: the terminal's picture is lost
     rows = nowRows;
-    screenFile.Read(cells);  // a moment without the file keeps the last picture
+    // A moment without the file keeps the last picture.
+    const bool there = screenFile.Read(cells);
+    const Door door = screenFile.HeldByAProgram() ? Door::Running : there ? Door::Ended : Door::NotYetStarted;
+    doorRunsOn = door == Door::Running;
+    if (door != drawnDoor) fullRedraw = true;  // the notice comes or goes
+    drawnDoor = door;
     if (fullRedraw || cells != drawn) {
-      std::string after = kHideCursor;
-      if (fullRedraw && rows && *rows >= kHelpRow) after += HelpLine();
+      std::string after = kHideCursor + Notes(door, rows, fullRedraw);
       platform::DrawOnLocalTerminal(platform::VideoMemory(cells.data()), platform::CursorPosition{1, 1}, fullRedraw,
                                     after);
       drawn = cells;
@@ -95,8 +124,12 @@ void RunScreenMonitor(const std::string& videoFile, const std::string& keysFifo,
     }
 
     int waitMs = quietMs >= kQuietAfterMs ? kQuietRefreshMs : kRefreshMs;
-    if (changes.Fd() >= 0) waitMs = kWatchedRefreshMs;
-    if (!platform::WaitLocalKey(waitMs, changes.Fd())) quietMs += waitMs;
+    // The end of a door is heard (its file closed) a moment before the kernel
+    // lets go of its lock: after news of a running door, look again soon.
+    if (changes.Fd() >= 0) waitMs = lookSoon ? kRefreshMs : kWatchedRefreshMs;
+    const bool woken = platform::WaitLocalKey(waitMs, changes.Fd());
+    if (!woken) quietMs += waitMs;
+    lookSoon = woken && door == Door::Running;
     changes.TakeEvents();  // the file is read at the top of the loop in any case
     std::string typed;
     bool quit = false;

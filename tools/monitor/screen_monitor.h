@@ -18,7 +18,10 @@
 // no door reads the FIFO are dropped with a bell. The monitor watches the
 // file, not a process: when the node's next door starts, it shows that one,
 // and a monitor started before the node's first door shows a blank screen
-// until the door creates the file.
+// until the door creates the file. A door holds its screen file's lock while
+// it runs (platform/video_memory.h); a picture no door holds is marked, on the
+// row below the screen (26) or over its last row on a terminal of 25, as the
+// screen of a door that has ended (or of none yet), until the next one starts.
 
 #include <string>
 
