@@ -6,11 +6,13 @@
 # at a time.
 # Each caller gets a fresh sample BBS in $ZONEPICK_SAMPLE_DIR (default
 # /tmp/zonepick-telnet): a remote session at 38400 bps with an ANSI terminal,
-# the picker on the connection speaking telnet (PORTIX_PORT=telnet:0). WORDs go
-# to zonepick (MAIL, AREA, CENTER). When this runs on a terminal, that terminal
-# is the sysop's screen of the call; the screen is also in screen.bin of the
-# sample directory. After each call the caller's choice is printed; the BBS's
-# files stay there until the next caller. Ctrl-C stops serving.
+# the picker on the connection speaking telnet (PORTIX_PORT=telnet:0), which
+# asks the caller's terminal whether it speaks UTF-8 (PORTIX_CHARSET=auto
+# unless set). WORDs go to zonepick (MAIL, AREA, CENTER). When this runs on a
+# terminal, that terminal is the sysop's screen of the call; the screen is also
+# in screen.bin of the sample directory. After each call the caller's choice is
+# printed; the BBS's files stay there until the next caller. Ctrl-C stops
+# serving.
 #
 # ZONEPICK_NO_BUILD=1 uses the binaries in the build directory as they are.
 set -euo pipefail
@@ -29,6 +31,7 @@ if [ "${1:-}" = "--answer" ]; then
   "$build/tools/sample_bbs/make-sample-bbs" "$sample" --baud 38400 >/dev/null
   ln -s "$build/picker/zonepick" "$sample/door/zonepick"
   cd "$sample/ra"
+  export PORTIX_CHARSET=${PORTIX_CHARSET:-auto}
   set +e
   PORTIX_PORT=telnet:0 PORTIX_VIDEO="$sample/screen.bin" PORTIX_LOCAL="${ZONEPICK_SYSOP_SCREEN:-none}" \
     "$sample/door/zonepick" "$@"

@@ -122,6 +122,10 @@ TEST(ServeTelnetE2eTest, ATelnetClientChoosesAnAreaOfTheSampleBbs) {
     ASSERT_EQ(after[i], before[i]) << "byte " << i;
   }
 
+  // The telnet client's terminal here is the test, which answers no question.
+  EXPECT_NE(ReadFile(sample + "/ra/RA.LOG").find("Caller's terminal: code page 437 (no answer)."), std::string::npos)
+      << ReadFile(sample + "/ra/RA.LOG");
+
   // Ctrl-C, as the sysop stops serving.
   kill(-server.pid(), SIGINT);
   const DoorResult served = server.Wait(10s);
