@@ -259,6 +259,8 @@ void TranslateKey(std::uint8_t ch, std::string& keys) {
 
 }  // namespace
 
+void ResetCallerUtf8() { callerUtf8.Interrupt(); }
+
 std::optional<std::uint8_t> RemoteControlKey(std::uint8_t ch) { return Lookup(kControlKeys, ch); }
 
 std::optional<std::uint8_t> RemoteCursorKey(std::uint8_t final) { return Lookup(kCursorKeys, final); }

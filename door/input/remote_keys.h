@@ -46,6 +46,9 @@ namespace portix {
 // reads it (and what follows) and appends its keys.
 void PollCallerLine();
 
+// Forgets a UTF-8 character whose rest has not come (tests).
+void ResetCallerUtf8();
+
 // The scan code a control character from the caller stands for.
 std::optional<std::uint8_t> RemoteControlKey(std::uint8_t ch);
 // The scan code of ESC [ final, without parameters.
