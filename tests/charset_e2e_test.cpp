@@ -61,11 +61,12 @@ class CallerTerminal {
     }
     const std::string answers = screen_.TakeAnswers();
     if (received_.find(kQuestion) != std::string::npos) questioned_ = true;
-    if (terminal_ != Terminal::kSilent && !answers.empty()) ASSERT_TRUE(Send(fd, answers));
+    if (terminal_ != Terminal::kSilent && !answers.empty()) {
+      ASSERT_TRUE(Send(fd, answers));
+    }
   }
 
   const EmulatedScreen& screen() const { return screen_; }
-  const std::string& received() const { return received_; }
   bool questioned() const { return questioned_; }
 
  private:
@@ -79,7 +80,7 @@ class CallerTerminal {
 
 struct Case {
   const char* what;
-  std::string setting;  // PORTIX_CHARSET
+  std::string setting;  // PORTIX_CHARSET; "" leaves it unset
   Terminal terminal;
   bool telnet;
   std::string logged;  // "" when nothing is logged
@@ -119,7 +120,7 @@ bool ListWithBarOn(const ScreenFile& screen, int barRow) {
 
 TEST_P(CharsetE2eTest, TheCallerSeesTheSysopsPictureWhateverHisTerminal) {
   const Case& c = GetParam();
-  command.env["PORTIX_CHARSET"] = c.setting;
+  if (!c.setting.empty()) command.env["PORTIX_CHARSET"] = c.setting;
   std::optional<PtyCaller> pty;
   std::optional<SocketCaller> socket;
   if (c.telnet) {
