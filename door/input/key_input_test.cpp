@@ -99,6 +99,8 @@ TEST_F(KeyInputTest, AUtf8TerminalsCharactersBecomeCodePage437Keys) {
       {"a character cut short by ASCII", "\xC3" "a\xE2\x94" "b", "ab"},
       {"a character cut short by another", "\xE2\xC3\xA9", "\x82"},
       {"Alt with a character", "\x1B\xC3\xA9", "\x1B\x82"},
+      {"a character after ESC [", "\x1B[\xC3\xA9", "\x1B[\x82"},
+      {"a character cut short by NUL and a scan code", "\xC3\0\x3B\xA9"s, Ext(59)},
       {"ASCII keys and sequences as ever", "x\r\x1B[A\x7F", "x\r" + Ext(72) + Ext(83)},
   };
   for (const Case& c : cases) {

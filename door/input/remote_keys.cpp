@@ -163,7 +163,12 @@ void TranslateControlSequence(std::string& keys) {
     } else {
       keys += static_cast<char>(kEsc);
       keys += '[';
-      keys += static_cast<char>(ch);
+      // A UTF-8 terminal's character is read whole, as the next key.
+      if (ch >= 0x80 && CallerTypesUtf8()) {
+        Session().remoteCharAhead = ch;
+      } else {
+        keys += static_cast<char>(ch);
+      }
     }
     return;
   }
@@ -230,6 +235,13 @@ void TranslateUtf8(std::uint8_t byte, std::string& keys) {
 
 // One character from the caller, with what it takes from the line after it.
 void TranslateKey(std::uint8_t ch, std::string& keys) {
+  if (CallerTypesUtf8()) {
+    if (ch >= 0x80) {
+      TranslateUtf8(ch, keys);
+      return;
+    }
+    callerUtf8.Interrupt();
+  }
   if (ch == 0) {
     for (int ask = 0; ask < kScanCodeAsks; ++ask) {
       if (CharReceived()) {
@@ -238,13 +250,6 @@ void TranslateKey(std::uint8_t ch, std::string& keys) {
       }
     }
     return;
-  }
-  if (CallerTypesUtf8()) {
-    if (ch >= 0x80) {
-      TranslateUtf8(ch, keys);
-      return;
-    }
-    callerUtf8.Interrupt();
   }
   if (ch == kEsc) {
     TranslateEscape(keys);
