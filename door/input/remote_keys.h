@@ -29,8 +29,8 @@
 //                       the code page 437 key of a whole character, or none
 //                       (door/input/utf8_keys.h); the rest of the character
 //                       is taken as far as it has come, and an unfinished one
-//                       goes on at the next poll. ESC before one is ESC, then
-//                       the character's key.
+//                       goes on at the next poll. ESC (or ESC [, ESC O)
+//                       before one is itself, then the character's key.
 //   anything else       itself
 //
 // The characters after ESC [ are waited for without limit, with the session
