@@ -2,7 +2,8 @@
 // (colour changes, cursor moves, line ends, some grave-accent codes) written
 // to std::cout through the kit's channel, for a caller whose line discards
 // everything (/dev/null). Prints nanoseconds of CPU per byte for each of the
-// caller's emulations; then, for an ANSI caller on a socket (a thread of the
+// caller's emulations, and for an ANSI caller whose terminal speaks UTF-8
+// beside the one that takes code page 437; then, for an ANSI caller on a socket (a thread of the
 // bench reads and drops what he is sent), the same without and with stop keys
 // set, as while a display file is shown: the stop-key check must add little.
 
@@ -20,6 +21,7 @@
 #include <string>
 
 #include "bench/ansi_text.h"
+#include "door/output/caller_charset.h"
 #include "door/output/caller_port.h"
 #include "door/output/output_channel.h"
 #include "door/session/door_session.h"
@@ -65,19 +67,29 @@ int main() {
   portix::InstallOutputChannel();
 
   const std::string text = bench::AnsiText(kTextSize);
+  using portix::CallerCharset;
   struct {
     const char* name;
     bool ansi, avatar;
-  } const emulations[] = {{"ansi", true, false}, {"avatar", false, true}, {"plain", false, false}};
-  double figures[3];
-  for (int i = 0; i < 3; ++i) {
+    CallerCharset charset;
+  } const emulations[] = {{"ansi", true, false, CallerCharset::kCp437},
+                          {"avatar", false, true, CallerCharset::kCp437},
+                          {"plain", false, false, CallerCharset::kCp437},
+                          {"ansi utf8", true, false, CallerCharset::kUtf8}};
+  constexpr int kEmulations = sizeof emulations / sizeof emulations[0];
+  double figures[kEmulations];
+  for (int i = 0; i < kEmulations; ++i) {
     s.ansi = emulations[i].ansi;
     s.avatar = emulations[i].avatar;
+    portix::SetCallerCharset(emulations[i].charset);
     figures[i] = NsPerByte(text);
   }
+  portix::SetCallerCharset(CallerCharset::kCp437);
   portix::RestoreOutputChannel();
   portix::ClosePort();
-  for (int i = 0; i < 3; ++i) std::printf("output path, %-6s caller: %6.2f ns per byte\n", emulations[i].name, figures[i]);
+  for (int i = 0; i < kEmulations; ++i) {
+    std::printf("output path, %-9s caller: %6.2f ns per byte\n", emulations[i].name, figures[i]);
+  }
 
   int line[2];
   socketpair(AF_UNIX, SOCK_STREAM, 0, line);

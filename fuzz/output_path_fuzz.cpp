@@ -5,14 +5,16 @@
 // must be sane: the window as set and the cursor inside it; ASan watches every
 // write into video memory.
 //
-// Input: the text from the front; from the end, the caller's emulation, the
-// status line, then one piece length after another.
+// Input: the text from the front; from the end, the caller's emulation (with
+// ANSI to a terminal that speaks UTF-8 as the fourth), the status line, then
+// one piece length after another.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <iostream>
 #include <string>
 
+#include "door/output/caller_charset.h"
 #include "door/output/caller_line_testing.h"
 #include "door/session/door_session.h"
 #include "fuzz/fuzz_support.h"
@@ -27,9 +29,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::AnswerWaitsAtOnce();
 
   DoorSession& s = Session();
-  const int emulation = input.ConsumeIntegralInRange(0, 2);
-  s.ansi = emulation == 1;
+  const int emulation = input.ConsumeIntegralInRange(0, 3);
+  s.ansi = emulation == 1 || emulation == 3;
   s.avatar = emulation == 2;
+  SetCallerCharset(emulation == 3 ? CallerCharset::kUtf8 : CallerCharset::kCp437);
   // With the sysop's status line the door keeps to rows 1..23.
   const bool statusLine = input.ConsumeBool();
   s.exitInfo.setStatusPage(statusLine ? 1 : 10);

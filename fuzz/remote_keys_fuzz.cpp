@@ -8,7 +8,8 @@
 // ESC [ without its last character). A termination signal made pending
 // beforehand ends it there, as a hang-up would.
 //
-// Input: the caller's bytes; the last byte's low bit chooses telnet.
+// Input: the caller's bytes; the last byte's low bit chooses telnet, its
+// next bit a caller whose terminal speaks UTF-8.
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -17,6 +18,7 @@
 #include <string>
 
 #include "door/input/remote_keys.h"
+#include "door/output/caller_charset.h"
 #include "door/output/caller_line_testing.h"
 #include "door/output/caller_port.h"
 #include "door/output/output_channel.h"
@@ -52,6 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   int fds[2];
   if (socketpair(AF_UNIX, SOCK_STREAM, 0, fds) != 0) fuzz::Finding("no socket pair for the caller's line");
   const bool telnet = size > 0 && (data[size - 1] & 1) != 0;
+  SetCallerCharset(size > 0 && (data[size - 1] & 2) != 0 ? CallerCharset::kUtf8 : CallerCharset::kCp437);
+  ResetCallerUtf8();
   setenv("PORTIX_PORT", ((telnet ? "telnet:" : "fd:") + std::to_string(fds[0])).c_str(), 1);
   SetPort(0);
 

@@ -28,6 +28,8 @@ std::string PickerUsage() {
          "  PORTIX_VIDEO          a file holding the sysop's screen, for zonepick-monitor\n"
          "  PORTIX_KEYS           a FIFO read as the sysop's keyboard\n"
          "  PORTIX_DRIVE_X        the host directory of DOS drive X:\n"
+         "  PORTIX_CHARSET        the caller's characters: cp437 (default), utf8, or auto\n"
+         "                        (his terminal is asked once at start)\n"
          "  PORTIX_STALL_SECONDS  how long the caller's line may take no output before\n"
          "                        the caller counts as gone (default 180)\n"
          "  PORTIX_DROP_FILE      a DOOR32.SYS to start from, as -D PATH does\n"

@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <unordered_map>
 #include <vector>
 
-#include "platform/screen_renderer.h"
+#include "platform/cp437_unicode.h"
 
 namespace platform {
 namespace {
@@ -134,40 +133,6 @@ const SequenceTable& Table() {
   return table;
 }
 
-// Bytes a UTF-8 character with this lead byte has; 0 when it cannot lead.
-std::size_t Utf8Length(std::uint8_t lead) {
-  if (lead >= 0xC2 && lead <= 0xDF) return 2;
-  if (lead >= 0xE0 && lead <= 0xEF) return 3;
-  if (lead >= 0xF0 && lead <= 0xF4) return 4;
-  return 0;
-}
-
-bool Utf8Continuation(std::uint8_t byte) { return (byte & 0xC0) == 0x80; }
-
-std::uint32_t Utf8CodePoint(std::string_view bytes) {
-  const auto lead = static_cast<std::uint8_t>(bytes[0]);
-  std::uint32_t value = bytes.size() == 2 ? (lead & 0x1F) : bytes.size() == 3 ? (lead & 0x0F) : (lead & 0x07);
-  for (std::size_t i = 1; i < bytes.size(); ++i) value = (value << 6) | (static_cast<std::uint8_t>(bytes[i]) & 0x3F);
-  return value;
-}
-
-// Unicode to code page 437 for the upper half, the inverse of the screen's table.
-std::optional<std::uint8_t> Cp437Of(std::uint32_t codePoint) {
-  static const std::unordered_map<std::uint32_t, std::uint8_t> inverse = [] {
-    std::unordered_map<std::uint32_t, std::uint8_t> map;
-    for (int ch = 128; ch <= 255; ++ch) {
-      const std::string_view utf8 = Cp437ToUtf8(static_cast<std::uint8_t>(ch));
-      if (!utf8.empty() && Utf8Length(static_cast<std::uint8_t>(utf8[0])) == utf8.size()) {
-        map.emplace(Utf8CodePoint(utf8), static_cast<std::uint8_t>(ch));
-      }
-    }
-    return map;
-  }();
-  auto found = inverse.find(codePoint);
-  if (found == inverse.end()) return std::nullopt;
-  return found->second;
-}
-
 // What the bytes at the front of the pending input are.
 struct Front {
   enum class Kind { kKey, kPartial, kDrop } kind;
@@ -229,10 +194,10 @@ Front DecodeFront(std::string_view bytes, bool expired) {
   if (length == 0) return Front{Front::Kind::kDrop, 1};
   const std::size_t have = std::min(length, bytes.size());
   for (std::size_t i = 1; i < have; ++i) {
-    if (!Utf8Continuation(static_cast<std::uint8_t>(bytes[i]))) return Front{Front::Kind::kDrop, i};
+    if (!IsUtf8Continuation(static_cast<std::uint8_t>(bytes[i]))) return Front{Front::Kind::kDrop, i};
   }
   if (have < length) return expired ? Front{Front::Kind::kDrop, have} : Front{Front::Kind::kPartial};
-  if (auto ch = Cp437Of(Utf8CodePoint(bytes.substr(0, length)))) return KeyOf(length, *ch, false);
+  if (auto ch = Cp437UpperOf(Utf8CodePoint(bytes.substr(0, length)))) return KeyOf(length, *ch, false);
   return Front{Front::Kind::kDrop, length};
 }
 

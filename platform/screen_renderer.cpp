@@ -5,25 +5,6 @@
 namespace platform {
 namespace {
 
-constexpr const char* kCp437[256] = {
-    " ", "☺", "☻", "♥", "♦", "♣", "♠", "•", "◘", "○", "◙", "♂", "♀", "♪", "♫", "☼",  // 00
-    "►", "◄", "↕", "‼", "¶", "§", "▬", "↨", "↑", "↓", "→", "←", "∟", "↔", "▲", "▼",  // 10
-    " ", "!", "\"", "#", "$", "%", "&", "'", "(", ")", "*", "+", ",", "-", ".", "/",  // 20
-    "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", ":", ";", "<", "=", ">", "?",  // 30
-    "@", "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O",  // 40
-    "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z", "[", "\\", "]", "^", "_",  // 50
-    "`", "a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m", "n", "o",  // 60
-    "p", "q", "r", "s", "t", "u", "v", "w", "x", "y", "z", "{", "|", "}", "~", "⌂",  // 70
-    "Ç", "ü", "é", "â", "ä", "à", "å", "ç", "ê", "ë", "è", "ï", "î", "ì", "Ä", "Å",  // 80
-    "É", "æ", "Æ", "ô", "ö", "ò", "û", "ù", "ÿ", "Ö", "Ü", "¢", "£", "¥", "₧", "ƒ",  // 90
-    "á", "í", "ó", "ú", "ñ", "Ñ", "ª", "º", "¿", "⌐", "¬", "½", "¼", "¡", "«", "»",  // A0
-    "░", "▒", "▓", "│", "┤", "╡", "╢", "╖", "╕", "╣", "║", "╗", "╝", "╜", "╛", "┐",  // B0
-    "└", "┴", "┬", "├", "─", "┼", "╞", "╟", "╚", "╔", "╩", "╦", "╠", "═", "╬", "╧",  // C0
-    "╨", "╤", "╥", "╙", "╘", "╒", "╓", "╫", "╪", "┘", "┌", "█", "▄", "▌", "▐", "▀",  // D0
-    "α", "ß", "Γ", "π", "Σ", "σ", "µ", "τ", "Φ", "Θ", "Ω", "δ", "∞", "φ", "ε", "∩",  // E0
-    "≡", "±", "≥", "≤", "⌠", "⌡", "÷", "≈", "°", "∙", "·", "√", "ⁿ", "²", "■", "\u00A0",  // F0
-};
-
 // PC colour numbers (blue = 1, red = 4) to ANSI ones (red = 1, blue = 4).
 constexpr int kAnsiColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
@@ -55,8 +36,6 @@ constexpr int kShortGap = 4;
 
 }  // namespace
 
-const char* Cp437ToUtf8(std::uint8_t ch) { return kCp437[ch]; }
-
 std::string ScreenRenderer::Render(const VideoMemory& screen, CursorPosition cursor) {
   const auto bytes = screen.Bytes();
   const bool full = !drawnValid_;
@@ -82,7 +61,7 @@ std::string ScreenRenderer::Render(const VideoMemory& screen, CursorPosition cur
         bool sameColours = true;
         for (int gap = atColumn; gap < column; ++gap) sameColours = sameColours && screen.Attr(gap, row) == drawnAttr_;
         if (sameColours) {
-          for (int gap = atColumn; gap < column; ++gap) out += kCp437[screen.Char(gap, row)];
+          for (int gap = atColumn; gap < column; ++gap) out += Cp437ToUtf8(screen.Char(gap, row));
           atColumn = column;
         }
       }
@@ -92,7 +71,7 @@ std::string ScreenRenderer::Render(const VideoMemory& screen, CursorPosition cur
         AppendColours(out, attr);
         drawnAttr_ = attr;
       }
-      out += kCp437[screen.Char(column, row)];
+      out += Cp437ToUtf8(screen.Char(column, row));
       atRow = row;
       atColumn = column + 1;
       if (atColumn == kScreenColumns) atRow = -1;  // wrapping differs between terminals

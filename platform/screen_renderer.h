@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/cp437_unicode.h"  // the table it draws by
 #include "platform/local_console.h"
 #include "platform/video_memory.h"
 
@@ -31,9 +32,5 @@ class ScreenRenderer {
   CursorPosition drawnCursor_{0, 0};
   int drawnAttr_ = -1;  // the terminal's colours after the last Render; -1 unknown
 };
-
-// UTF-8 for a code page 437 character; control codes 1..31 and 127 as the PC's
-// glyphs (smileys, arrows ...), 0 as a blank, 255 as a no-break space.
-const char* Cp437ToUtf8(std::uint8_t ch);
 
 }  // namespace platform

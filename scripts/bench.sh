@@ -4,7 +4,8 @@
 #
 # output_bench: CPU per byte of a megabyte of ANSI screen text written through
 # the output channel to a caller whose line discards everything; the goal is
-# below 20 ns per byte. Then the same for a caller on a socket, without and
+# below 20 ns per byte, for a UTF-8 terminal's caller (PORTIX_CHARSET=utf8)
+# too. Then the same for a caller on a socket, without and
 # with stop keys set (as while a display file is shown): the stop-key check
 # looks at the keyboards once per send to the line, not per piece.
 #

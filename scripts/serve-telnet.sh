@@ -10,7 +10,8 @@
 # long as his call lasts (nodeN.lock); when every node is busy he is told so.
 # Each call starts from its node's drop files as they were written: a remote
 # session at 38400 bps with an ANSI terminal, the picker on the connection
-# speaking telnet (PORTIX_PORT=telnet:0). WORDs go to zonepick (MAIL, AREA,
+# speaking telnet (PORTIX_PORT=telnet:0), which asks the caller's terminal
+# whether it speaks UTF-8 (PORTIX_CHARSET=auto unless set). WORDs go to zonepick (MAIL, AREA,
 # CENTER). Each node's sysop screen is in nodeN/screen.bin and its sysop's
 # keys go into the FIFO nodeN/keys: the commands that watch them with
 # zonepick-monitor are printed at the start. Each call's start and end (with
@@ -52,6 +53,7 @@ if [ "${1:-}" = "--answer" ]; then
   cp "$sample/fresh/node$node/"* "$dir/"
   echo "Node $node: $caller." >&2
   cd "$dir"
+  export PORTIX_CHARSET=${PORTIX_CHARSET:-auto}
   set +e
   RA="$sample/ra" PORTIX_PORT=telnet:0 PORTIX_LOCAL=none PORTIX_VIDEO="$dir/screen.bin" PORTIX_KEYS="$dir/keys" \
     "$sample/door/zonepick" "$@"

@@ -1,9 +1,10 @@
 #include "tests/emulated_screen.h"
 
 #include <sstream>
+#include <utility>
 
 #include "door/output/terminal_encoding.h"
-#include "platform/screen_renderer.h"
+#include "platform/cp437_unicode.h"
 
 namespace e2e {
 
@@ -59,7 +60,12 @@ EmulatedScreen::EmulatedScreen(int rows) : vt_(vterm_new(rows, 80)) {
   vterm_set_utf8(vt_, 1);
   screen_ = vterm_obtain_screen(vt_);
   vterm_screen_reset(screen_, 1);
+  vterm_output_set_callback(
+      vt_, [](const char* bytes, std::size_t length, void* answers) { static_cast<std::string*>(answers)->append(bytes, length); },
+      &answers_);
 }
+
+std::string EmulatedScreen::TakeAnswers() { return std::exchange(answers_, std::string()); }
 
 EmulatedScreen::~EmulatedScreen() { vterm_free(vt_); }
 

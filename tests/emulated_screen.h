@@ -6,7 +6,9 @@
 // The emulator is a Unicode terminal: the caller's code page 437 characters
 // are fed to it as UTF-8, as a BBS terminal would draw them, and so are the
 // few control codes whose glyphs the door shows as characters (the arrows 16,
-// 17, 30 and 31).
+// 17, 30 and 31). A caller whose terminal speaks UTF-8 is fed the bytes as
+// they are (FeedUtf8). What the terminal answers to the door's questions (a
+// cursor position report for ESC [ 6 n) is kept for the test to send back.
 
 #include <vterm.h>
 
@@ -27,6 +29,8 @@ class EmulatedScreen {
   void Feed(const std::string& bytes);
   // Bytes that are UTF-8 already (a local terminal's picture), fed unchanged.
   void FeedUtf8(const std::string& bytes);
+  // What the terminal has answered since the last call.
+  std::string TakeAnswers();
   VTermScreenCell Cell(int column, int row) const;  // 1-based
   // The character drawn in a cell (a blank for an empty cell).
   std::uint32_t Character(int column, int row) const;
@@ -38,6 +42,7 @@ class EmulatedScreen {
  private:
   VTerm* vt_;
   VTermScreen* screen_;
+  std::string answers_;
 };
 
 // How a terminal was told a colour's high intensity: as bold (the caller's

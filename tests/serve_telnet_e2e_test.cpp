@@ -181,6 +181,10 @@ TEST(ServeTelnetE2eTest, ATelnetClientChoosesAnAreaOfTheSampleBbs) {
   EXPECT_EQ(U16(after, x::kFileArea), table->Number(3));
   ExpectUnchangedBut(after, FreshExitInfo(4, 1), {x::kFileArea, x::kFileGroup});
 
+  // The telnet client's terminal here is the test, which answers no question.
+  EXPECT_NE(ReadFile(sample + "/ra/RA.LOG").find("Caller's terminal: code page 437 (no answer)."), std::string::npos)
+      << ReadFile(sample + "/ra/RA.LOG");
+
   const DoorResult served = server.Stop();
   EXPECT_NE(served.err.find("Node 1: call ended (exit code 0): file group 2"), std::string::npos) << served.err;
   // The log it names is there.

@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "door/input/key_input.h"
+#include "door/input/remote_keys.h"
 #include "door/input/session_watch.h"
 #include "door/output/caller_line_testing.h"
 #include "door/output/ansi_mirror.h"
@@ -51,6 +52,7 @@ void InputTest::SetUp() {
   platform::SetCurrentClock(&clock);
 
   ResetOutputPath();
+  ResetCallerUtf8();
 
   // The sysop's keys: a FIFO the local terminal layer opens on first use.
   platform::CloseLocalTerminal();

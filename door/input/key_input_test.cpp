@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "door/input/input_testing.h"
+#include "door/output/caller_charset.h"
 #include "door/output/stop_keys.h"
 #include "door/session/door_session.h"
 #include "platform/halt.h"
@@ -56,6 +57,7 @@ TEST_F(KeyInputTest, CallersKeysBecomePcKeys) {
       {"a network client's bare CR", "\r\0\x1B[B\r\0a"s, "\r" + Ext(80) + "\ra"},
       {"a scan code after another character than CR", "a\0\x3B"s, "a" + Ext(59)},
       {"other control characters pass", "\x08\x09\x1A", "\x08\x09\x1A"},
+      {"a BBS terminal's code page 437 characters", "\x82\xC4\xC3\xA9", "\x82\xC4\xC3\xA9"},
   };
   for (const Case& c : cases) {
     CallerSends(c.sent);
@@ -77,6 +79,50 @@ TEST_F(KeyInputTest, RestOfACursorSequenceIsAwaited) {
     });
     EXPECT_EQ(GetKey(), 0) << c.first << c.rest;
     EXPECT_EQ(GetKey(), c.scanCode) << c.first << c.rest;
+    caller.join();
+  }
+}
+
+TEST_F(KeyInputTest, AUtf8TerminalsCharactersBecomeCodePage437Keys) {
+  SetCallerCharset(CallerCharset::kUtf8);
+  struct Case {
+    const char* what;
+    std::string sent;
+    std::string keys;
+  } cases[] = {
+      {"letters", "\xC3\xA9\xC3\x87", "\x82\x80"},
+      {"box drawing and blocks", "\xE2\x94\x80\xE2\x96\x88", "\xC4\xDB"},
+      {"the no-break space", "\xC2\xA0", "\xFF"},
+      {"characters code page 437 lacks give no key", "\xE2\x82\xAC" "a\xF0\x9F\x98\x80" "b\xE2\x98\xBA" "c", "abc"},
+      {"a continuation byte alone", "\x80\xBF" "a", "a"},
+      {"bytes that lead no character", "\xC0\x80\xC1\xBF\xF5\x80\x80\x80\xFF" "a", "a"},
+      {"a character cut short by ASCII", "\xC3" "a\xE2\x94" "b", "ab"},
+      {"a character cut short by another", "\xE2\xC3\xA9", "\x82"},
+      {"Alt with a character", "\x1B\xC3\xA9", "\x1B\x82"},
+      {"a character after ESC [", "\x1B[\xC3\xA9", "\x1B[\x82"},
+      {"a character cut short by NUL and a scan code", "\xC3\0\x3B\xA9"s, Ext(59)},
+      {"ASCII keys and sequences as ever", "x\r\x1B[A\x7F", "x\r" + Ext(72) + Ext(83)},
+  };
+  for (const Case& c : cases) {
+    CallerSends(c.sent);
+    EXPECT_EQ(WaitingKeys(), c.keys) << c.what;
+  }
+  // An AVATAR terminal is a code page 437 terminal.
+  Session().avatar = true;
+  CallerSends("\xC3\xA9");
+  EXPECT_EQ(WaitingKeys(), "\xC3\xA9");
+}
+
+TEST_F(KeyInputTest, TheRestOfAUtf8CharacterMayComeLater) {
+  SetCallerCharset(CallerCharset::kUtf8);
+  for (const std::string first : {"\xE2", "\xE2\x94"}) {
+    CallerSends(first);
+    EXPECT_FALSE(KeyWaiting());
+    std::thread caller([this, &first] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      CallerSends(std::string("\xE2\x94\x80").substr(first.size()));
+    });
+    EXPECT_EQ(GetKey(), 0xC4) << first.size();
     caller.join();
   }
 }

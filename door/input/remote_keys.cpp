@@ -7,6 +7,8 @@
 #include "door/input/idle_wait.h"
 #include "door/input/key_limits.h"
 #include "door/input/session_clock.h"
+#include "door/input/utf8_keys.h"
+#include "door/output/caller_charset.h"
 #include "door/output/caller_port.h"
 #include "door/session/door_session.h"
 #include "platform/wait.h"
@@ -19,6 +21,13 @@ constexpr std::uint8_t kEsc = 27;
 constexpr int kScanCodeAsks = 255;
 constexpr int kEscapeWaits = 10;
 constexpr int kEscapeWaitMs = 10;
+// The rest of a UTF-8 character: at most three bytes.
+constexpr int kUtf8ContinuationReads = 3;
+
+// The caller's UTF-8 character in progress, over polls.
+Utf8KeyDecoder callerUtf8;
+
+bool CallerTypesUtf8() { return CallerCharsetInUse() == CallerCharset::kUtf8; }
 
 struct Translation {
   std::uint8_t from;
@@ -154,7 +163,12 @@ void TranslateControlSequence(std::string& keys) {
     } else {
       keys += static_cast<char>(kEsc);
       keys += '[';
-      keys += static_cast<char>(ch);
+      // A UTF-8 terminal's character is read whole, as the next key.
+      if (ch >= 0x80 && CallerTypesUtf8()) {
+        Session().remoteCharAhead = ch;
+      } else {
+        keys += static_cast<char>(ch);
+      }
     }
     return;
   }
@@ -195,11 +209,39 @@ void TranslateEscape(std::string& keys) {
     }
   }
   keys += static_cast<char>(kEsc);
+  // Alt with a character of a UTF-8 terminal: ESC, then that character's key.
+  if (*second >= 0x80 && CallerTypesUtf8()) {
+    Session().remoteCharAhead = *second;
+    return;
+  }
   keys += static_cast<char>(*second);
+}
+
+// A byte 128..255 from a UTF-8 terminal, with the rest of its character as
+// far as it has come: its key, or nothing.
+void TranslateUtf8(std::uint8_t byte, std::string& keys) {
+  std::optional<std::uint8_t> key = callerUtf8.Feed(byte);
+  for (int read = 0; read < kUtf8ContinuationReads && callerUtf8.Open() && CharReceived(); ++read) {
+    const std::uint8_t next = ReceiveChar();
+    if (next < 0x80) {
+      callerUtf8.Interrupt();
+      Session().remoteCharAhead = next;
+      break;
+    }
+    key = callerUtf8.Feed(next);
+  }
+  if (key) keys += static_cast<char>(*key);
 }
 
 // One character from the caller, with what it takes from the line after it.
 void TranslateKey(std::uint8_t ch, std::string& keys) {
+  if (CallerTypesUtf8()) {
+    if (ch >= 0x80) {
+      TranslateUtf8(ch, keys);
+      return;
+    }
+    callerUtf8.Interrupt();
+  }
   if (ch == 0) {
     for (int ask = 0; ask < kScanCodeAsks; ++ask) {
       if (CharReceived()) {
@@ -221,6 +263,8 @@ void TranslateKey(std::uint8_t ch, std::string& keys) {
 }
 
 }  // namespace
+
+void ResetCallerUtf8() { callerUtf8.Interrupt(); }
 
 std::optional<std::uint8_t> RemoteControlKey(std::uint8_t ch) { return Lookup(kControlKeys, ch); }
 

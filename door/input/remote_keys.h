@@ -25,6 +25,12 @@
 //                       (1;5C) the plain key; any other is dropped whole. A
 //                       byte that is neither ends it unread: the sequence is
 //                       dropped and that byte is the next key of its own.
+//   128..255            from a UTF-8 terminal (door/output/caller_charset.h):
+//                       the code page 437 key of a whole character, or none
+//                       (door/input/utf8_keys.h); the rest of the character
+//                       is taken as far as it has come, and an unfinished one
+//                       goes on at the next poll. ESC (or ESC [, ESC O)
+//                       before one is itself, then the character's key.
 //   anything else       itself
 //
 // The characters after ESC [ are waited for without limit, with the session
@@ -39,6 +45,9 @@ namespace portix {
 // In a remote session, when a character is waiting and remoteKeys has room,
 // reads it (and what follows) and appends its keys.
 void PollCallerLine();
+
+// Forgets a UTF-8 character whose rest has not come (tests).
+void ResetCallerUtf8();
 
 // The scan code a control character from the caller stands for.
 std::optional<std::uint8_t> RemoteControlKey(std::uint8_t ch);

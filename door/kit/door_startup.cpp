@@ -7,6 +7,7 @@
 #include "door/input/session_clock.h"
 #include "door/input/session_watch.h"
 #include "door/language/language_file.h"
+#include "door/kit/charset_detection.h"
 #include "door/kit/door32_startup.h"
 #include "door/kit/hot_key_bindings.h"
 #include "door/language/prompt_text.h"
@@ -188,6 +189,7 @@ void DoorStartup() {
 
   s.ansi = (s.exitInfo.attribute() & 0x08) != 0;
   s.avatar = (s.exitInfo.attribute2() & 0x02) != 0;
+  ChooseCallerCharset();
   ClearScreen();
 }
 

@@ -9,6 +9,7 @@
 
 #include "door/output/ansi_mirror.h"
 #include "door/output/avatar_filter.h"
+#include "door/output/caller_charset.h"
 #include "door/output/caller_port.h"
 #include "door/output/control_codes.h"
 #include "door/output/output_channel.h"
@@ -29,6 +30,7 @@ void ResetOutputPath() {
   ResetOutputCodes();
   ResetControlCodes();
   ResetOutputLooks();
+  SetCallerCharset(CallerCharset::kCp437);
 }
 
 SocketCallerLine OpenSocketCallerLine() {

@@ -1,5 +1,6 @@
 #include "door/output/caller_port.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <iostream>
@@ -29,6 +30,8 @@ constexpr std::int64_t kDefaultStallSeconds = 180;
 std::uint16_t portNumber = kNoPort;
 std::unique_ptr<platform::Port> line;
 int deferralDepth = 0;
+// Bytes put back in front of the line's input (PutBackReceived).
+std::string putBack;
 
 // The line a DOOR32.SYS names, else PORTIX_PORT.
 std::string_view PortSetting() {
@@ -98,7 +101,7 @@ std::uint16_t PortStatus() {
   platform::Port* port = Line();
   if (port == nullptr) return 0;
   platform::PortStatusBits bits = port->Status();
-  return (bits.dataReady ? kStatusDataReady : 0) | (bits.transmitEmpty ? kStatusTransmitEmpty : 0) |
+  return (bits.dataReady || !putBack.empty() ? kStatusDataReady : 0) | (bits.transmitEmpty ? kStatusTransmitEmpty : 0) |
          (bits.carrier ? kStatusCarrier : 0);
 }
 
@@ -114,6 +117,11 @@ void SendText(std::string_view text) {
 std::uint8_t ReceiveChar() {
   platform::Port* port = Line();
   if (port == nullptr) return 0;
+  if (!putBack.empty()) {
+    const auto ch = static_cast<std::uint8_t>(putBack.front());
+    putBack.erase(0, 1);
+    return ch;
+  }
   return port->ReceiveWait().value_or(0);
 }
 
@@ -122,7 +130,11 @@ bool CharReceived() {
   platform::Port* port = Line();
   if (port == nullptr) return false;
   port->Look();
-  return port->DataReady();
+  return !putBack.empty() || port->DataReady();
+}
+
+void PutBackReceived(std::string_view bytes) {
+  putBack.append(bytes.substr(0, kPutBackRoom - std::min(putBack.size(), kPutBackRoom)));
 }
 
 bool CarrierPresent() {

@@ -18,6 +18,7 @@
 // kept waiting for it. CharReceived and CarrierPresent look at the line
 // without writing.
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -48,6 +49,13 @@ void SendText(std::string_view text);
 std::uint8_t ReceiveChar();
 bool CharReceived();
 bool CarrierPresent();
+
+// Bytes read from the line that are the caller's keys after all (typed while
+// start-up waited for his terminal's answer): PortStatus, CharReceived and
+// ReceiveChar give them first, oldest first, before what the line holds. At
+// most kPutBackRoom bytes wait so; the rest is dropped.
+inline constexpr std::size_t kPutBackRoom = 256;
+void PutBackReceived(std::string_view bytes);
 // Waits while carrier is present and output is still on its way.
 void WaitOutputDrained();
 // One look of such a wait run by its caller between other work (see

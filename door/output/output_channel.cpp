@@ -7,6 +7,7 @@
 
 #include "door/output/ansi_mirror.h"
 #include "door/output/avatar_filter.h"
+#include "door/output/caller_charset.h"
 #include "door/output/caller_port.h"
 #include "door/output/output_codes.h"
 #include "door/output/output_hooks.h"
@@ -134,7 +135,7 @@ void KeepCallerInStepAfterWrap() {
 
 void SendAndMirror(std::string_view text) {
   CountScreenDrawing();
-  SendText(text);
+  SendShownText(text);
   AnsiMirrorText(text);
   KeepCallerInStepAfterWrap();
 }

@@ -2,7 +2,8 @@
 // The kit's channel behind the standard streams. Once installed, everything
 // written to std::cout passes, character by character: the stop-key check,
 // the AVATAR filter, the output code interpreter (grave-accent codes, then the
-// control-code step), the caller's line, and the local ANSI mirror. So every
+// control-code step), the caller's line (in his character set,
+// door/output/caller_charset.h), and the local ANSI mirror. So every
 // character reaches the caller first and the local screen right after.
 //
 // The stop-key check, the poll of the keyboards after a piece and the
