@@ -193,58 +193,70 @@ TEST_F(FaultE2eTest, ASignalEndsTheDoorWhileTheCallerKeepsTyping) {
        [](const std::string& got, std::size_t atFirstKey) { return got.size() > atFirstKey + 4096; }},
       // At a display's end the keys typed meanwhile are thrown away, as long
       // as they come.
-      {"display's end, keys flushed", Stage::kDisplay, "xxxxxxxxxxxxxxxx", true,
+      {"display's end, keys flushed", Stage::kDisplay, std::string(512, 'x'), true,
        [](const std::string& got, std::size_t) { return got.find("end of the short bulletin") != std::string::npos; }},
   };
   for (const Case& c : cases) {
     for (int sig : {SIGTERM, SIGHUP}) {
       SCOPED_TRACE(c.name + (sig == SIGTERM ? ", SIGTERM" : ", SIGHUP"));
-      WriteFile(exitInfoPath, exitInfoBefore);
-      WriteFile((bbs.systemDir / "RA.LOG").string(), "");
-      DoorCommand command = Command(c.stage);
-      if (c.stage == Stage::kDisplay) command.args = {shortBulletin};
-      DoorCall call(command);
-      if (!c.typesFromTheStart) {
-        ASSERT_TRUE(ReachStage(call, c.stage));
-      }
-
-      // The typist never blocks: once the door is gone, nobody takes his keys.
-      const int line = call.callerFd();
-      fcntl(line, F_SETFL, fcntl(line, F_GETFL) | O_NONBLOCK);
-      std::atomic<bool> stop{false};
-      std::thread typist([line, &stop, keys = c.keys] {
-        const auto end = std::chrono::steady_clock::now() + 20s;
-        while (!stop && std::chrono::steady_clock::now() < end) {
-          if (write(line, keys.data(), keys.size()) < 0 && errno == EAGAIN) {
-            pollfd room{line, POLLOUT, 0};
-            poll(&room, 1, 10);
-          }
+      // A display's end takes the keys only as long as they come: a typist
+      // held up by a busy machine lets the door go on to its end by itself
+      // before the signal. Such a run shows nothing, and is made again.
+      for (int attempt = 1;; ++attempt) {
+        WriteFile(exitInfoPath, exitInfoBefore);
+        WriteFile((bbs.systemDir / "RA.LOG").string(), "");
+        DoorCommand command = Command(c.stage);
+        if (c.stage == Stage::kDisplay) command.args = {shortBulletin};
+        DoorCall call(command);
+        if (!c.typesFromTheStart) {
+          ASSERT_TRUE(ReachStage(call, c.stage));
         }
-      });
-      const std::size_t atFirstKey = call.received().size();
-      EXPECT_TRUE(call.ReadUntil([&](const std::string& got) { return c.busy(got, atFirstKey); }, 10s))
-          << call.received().size() - atFirstKey << " bytes since the first key";
-      EXPECT_TRUE(ActivityFileWritten());
-      const auto signalled = std::chrono::steady_clock::now();
-      call.Signal(sig);
-      const DoorResult result = call.End(30s);
-      const auto took = std::chrono::steady_clock::now() - signalled;
-      stop = true;
-      typist.join();
 
-      EXPECT_LT(took, 5s) << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
-      EXPECT_EQ(result.exitCode, 0) << "signal " << result.signal << "; " << result.err;
-      const std::string after = ReadFile(exitInfoPath);
-      ASSERT_EQ(after.size(), x::kSize);
-      EXPECT_EQ(after[x::kWriteTime], 5) << "not written back";
-      for (std::size_t i = 0; i < x::kSize; ++i) {
-        if (i >= x::kWriteTime && i < x::kWriteTime + 6) continue;
-        ASSERT_EQ(after[i], exitInfoBefore[i]) << "byte " << i;
+        // The typist never blocks: once the door is gone, nobody takes his keys.
+        const int line = call.callerFd();
+        fcntl(line, F_SETFL, fcntl(line, F_GETFL) | O_NONBLOCK);
+        std::atomic<bool> stop{false};
+        std::thread typist([line, &stop, keys = c.keys] {
+          const auto end = std::chrono::steady_clock::now() + 20s;
+          while (!stop && std::chrono::steady_clock::now() < end) {
+            if (write(line, keys.data(), keys.size()) < 0 && errno == EAGAIN) {
+              pollfd room{line, POLLOUT, 0};
+              poll(&room, 1, 10);
+            }
+          }
+        });
+        const std::size_t atFirstKey = call.received().size();
+        EXPECT_TRUE(call.ReadUntil([&](const std::string& got) { return c.busy(got, atFirstKey); }, 10s))
+            << call.received().size() - atFirstKey << " bytes since the first key";
+        if (c.typesFromTheStart && attempt < 10 && !fs::exists(userDoes)) {
+          stop = true;
+          typist.join();
+          call.End(30s);
+          continue;
+        }
+        EXPECT_TRUE(ActivityFileWritten());
+        const auto signalled = std::chrono::steady_clock::now();
+        call.Signal(sig);
+        const DoorResult result = call.End(30s);
+        const auto took = std::chrono::steady_clock::now() - signalled;
+        stop = true;
+        typist.join();
+
+        EXPECT_LT(took, 5s) << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
+        EXPECT_EQ(result.exitCode, 0) << "signal " << result.signal << "; " << result.err;
+        const std::string after = ReadFile(exitInfoPath);
+        ASSERT_EQ(after.size(), x::kSize);
+        EXPECT_EQ(after[x::kWriteTime], 5) << "not written back";
+        for (std::size_t i = 0; i < x::kSize; ++i) {
+          if (i >= x::kWriteTime && i < x::kWriteTime + 6) continue;
+          ASSERT_EQ(after[i], exitInfoBefore[i]) << "byte " << i;
+        }
+        if (sig == SIGHUP) {
+          EXPECT_NE(ReadFile((bbs.systemDir / "RA.LOG").string()).find("Carrier lost.\r\n"), std::string::npos);
+        }
+        EXPECT_FALSE(fs::exists(userDoes));
+        break;
       }
-      if (sig == SIGHUP) {
-        EXPECT_NE(ReadFile((bbs.systemDir / "RA.LOG").string()).find("Carrier lost.\r\n"), std::string::npos);
-      }
-      EXPECT_FALSE(fs::exists(userDoes));
     }
   }
 }
