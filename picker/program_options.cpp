@@ -33,6 +33,8 @@ std::string PickerUsage() {
          "  PORTIX_DROP_FILE      a DOOR32.SYS to start from, as -D PATH does\n"
          "  PORTIX_LOG            the log where the BBS names none (default PORTIX.LOG\n"
          "                        in the door's directory)\n"
+         "  PORTIX_CHARSET        the caller's character set: cp437 (default), utf8 or\n"
+         "                        auto (an ANSI terminal is asked whether it is UTF-8)\n"
          "  --help     show this text\n"
          "  --version  show the program's and the door kit's version\n"
          "The README: " +
