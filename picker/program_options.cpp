@@ -35,6 +35,7 @@ std::string PickerUsage() {
          "  PORTIX_DROP_FILE      a DOOR32.SYS to start from, as -D PATH does\n"
          "  PORTIX_LOG            the log where the BBS names none (default PORTIX.LOG\n"
          "                        in the door's directory)\n"
+
          "  --help     show this text\n"
          "  --version  show the program's and the door kit's version\n"
          "The README: " +
