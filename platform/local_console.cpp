@@ -1,5 +1,7 @@
 #include "platform/local_console.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstring>
 #include <utility>
 
@@ -31,10 +33,17 @@ void CopyRow(int from, int to, int left, int right) {
   std::memmove(bytes + VideoMemory::Offset(left - 1, to - 1), bytes + VideoMemory::Offset(left - 1, from - 1), width);
 }
 
-// Rows first..last of the window move up one; last becomes blank.
+// Rows first..last of the window move up one; last becomes blank. Rows of
+// the whole width lie one after another in video memory: one move.
 void ScrollUp(int first, int last) {
   const ConsoleWindow& w = console.window;
-  for (int row = first; row < last; ++row) CopyRow(row + 1, row, w.left, w.right);
+  if (w.left == 1 && w.right == kScreenColumns) {
+    std::uint8_t* bytes = Screen().Bytes().data();
+    std::memmove(bytes + VideoMemory::Offset(0, first - 1), bytes + VideoMemory::Offset(0, first),
+                 static_cast<std::size_t>(last - first) * kScreenColumns * 2);
+  } else {
+    for (int row = first; row < last; ++row) CopyRow(row + 1, row, w.left, w.right);
+  }
   BlankRow(last, w.left, w.right);
 }
 
@@ -45,6 +54,31 @@ void LineFeed() {
     ScrollUp(console.window.top, console.window.bottom);
   }
 }
+
+// count cells from cell on: the characters of text, each in attr. Four at a
+// time where the machine's words hold their lowest byte first.
+void PutCells(std::uint8_t* cell, const std::uint8_t* text, std::size_t count, std::uint8_t attr) {
+  std::size_t i = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    const std::uint64_t attrs = 0x0100010001000100ull * attr;
+    for (; i + 4 <= count; i += 4) {
+      std::uint32_t four;
+      std::memcpy(&four, text + i, sizeof four);
+      std::uint64_t cells = four;
+      cells = (cells | (cells << 16)) & 0x0000FFFF0000FFFFull;
+      cells = (cells | (cells << 8)) & 0x00FF00FF00FF00FFull;
+      cells |= attrs;
+      std::memcpy(cell + 2 * i, &cells, sizeof cells);
+    }
+  }
+  for (; i < count; ++i) {
+    cell[2 * i] = text[i];
+    cell[2 * i + 1] = attr;
+  }
+}
+
+// The codes LocalWrite acts on instead of putting them on the screen.
+bool IsConsoleControl(std::uint8_t ch) { return ch == 7 || ch == 8 || ch == 10 || ch == 13; }
 
 bool InWindow(int column, int row) {
   const ConsoleWindow& w = console.window;
@@ -86,8 +120,38 @@ void LocalWrite(std::uint8_t ch) {
 }
 
 void LocalWriteText(std::string_view text) {
-  for (char ch : text) LocalWrite(static_cast<std::uint8_t>(ch));
+  while (!text.empty()) {
+    const auto code = std::find_if(text.begin(), text.end(), [](char ch) { return IsConsoleControl(static_cast<std::uint8_t>(ch)); });
+    const auto plain = static_cast<std::size_t>(code - text.begin());
+    LocalPutText(text.substr(0, plain));
+    if (plain == text.size()) return;
+    LocalWrite(static_cast<std::uint8_t>(text[plain]));
+    text.remove_prefix(plain + 1);
+  }
 }
+
+void LocalPutText(std::string_view text) {
+  const auto* at = reinterpret_cast<const std::uint8_t*>(text.data());
+  const auto* const end = at + text.size();
+  CursorPosition& cursor = console.cursor;
+  const ConsoleWindow& w = console.window;
+  while (at < end) {
+    // The last column, with its wrap, one at a time.
+    if (cursor.column >= w.right) {
+      LocalWrite(*at++);
+      continue;
+    }
+    // The characters that go on the cursor's row before its last column.
+    const auto room = static_cast<std::ptrdiff_t>(w.right - cursor.column);
+    const auto count = static_cast<std::size_t>(std::min(room, end - at));
+    PutCells(Screen().Bytes().data() + VideoMemory::Offset(cursor.column - 1, cursor.row - 1), at, count, console.attr);
+    at += count;
+    cursor.column += static_cast<int>(count);
+    console.wrapped = false;
+  }
+}
+
+bool LocalWrapPending() { return console.wrapped; }
 
 void LocalGoto(int column, int row) {
   console.wrapped = false;

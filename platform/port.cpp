@@ -123,9 +123,7 @@ void Port::Encode(std::span<const std::uint8_t> bytes) { AppendTransmit(bytes); 
 void Port::Decode(std::span<const std::uint8_t> bytes) { AppendReceive(bytes); }
 
 void Port::AppendTransmit(std::span<const std::uint8_t> bytes) {
-  const std::size_t used = transmit_.size();
-  transmit_.resize(used + bytes.size());
-  std::memcpy(transmit_.data() + used, bytes.data(), bytes.size());
+  transmit_.insert(transmit_.end(), bytes.begin(), bytes.end());
 }
 
 void Port::AppendReceive(std::span<const std::uint8_t> bytes) {

@@ -1,8 +1,10 @@
 #include "door/output/ansi_mirror.h"
 
+#include <algorithm>
 #include <array>
 
 #include "door/output/terminal_encoding.h"
+#include "door/output/text_scan.h"
 #include "door/output/terminal_state.h"
 #include "platform/local_console.h"
 #include "platform/video_memory.h"
@@ -19,12 +21,19 @@ bool bracketSeen = false;     // the sequence in progress has had its "["
 bool privateSequence = false;  // ... and a private marker after it
 std::array<int, kMaxParams + 1> ansiParams{};  // 1-based
 int paramCount = 0;                            // may pass kMaxParams; the rest is ignored
+// Parameters above this number are all 0: a "[" clears only those below.
+int paramsUsed = 0;
 platform::CursorPosition savedCursor{0, 0};  // restoring before any save goes nowhere
 
 int Param(int number) { return number <= kMaxParams ? ansiParams[number] : 0; }
 
 // A count for a move or a line operation: parameter 1, or 1 without parameters.
 int CountParam() { return paramCount == 0 ? 1 : Param(1); }
+
+void ClearParams() {
+  std::fill(ansiParams.begin() + 1, ansiParams.begin() + 1 + paramsUsed, 0);
+  paramsUsed = 0;
+}
 
 void ShiftLineRight() {
   const platform::CursorPosition at = platform::LocalCursor();
@@ -113,21 +122,37 @@ void Perform(std::uint8_t ch) {
 
 }  // namespace
 
-void AnsiMirror(std::uint8_t ch) {
-  if (ch == kEsc) {
-    ansiState = true;
-    bracketSeen = false;
-    privateSequence = false;
+namespace {
+
+void StartSequence() {
+  ansiState = true;
+  bracketSeen = false;
+  privateSequence = false;
+}
+
+// One character of a sequence in progress (ansiState), other than ESC.
+inline void SequenceStep(std::uint8_t ch) {
+  if (ch >= '0' && ch <= '9') {
+    if (paramCount == 0) paramCount = 1;
+    if (paramCount > kMaxParams) return;
+    if (paramCount > paramsUsed) paramsUsed = paramCount;
+    int& param = ansiParams[paramCount];
+    const int value = param * 10 + (ch - '0');
+    if (value > 255) {
+      ansiState = false;
+      return;
+    }
+    param = value;
     return;
   }
-  if (!ansiState) {
-    if (InsertMode() && ch != 7 && ch != 8 && ch != 9 && ch != 10 && ch != 13) ShiftLineRight();
-    platform::LocalWrite(ch);
+  if (ch == ';') {
+    if (paramCount == 0) paramCount = 1;
+    if (paramCount <= kMaxParams) ++paramCount;
     return;
   }
   if (ch == '[') {
     paramCount = 0;
-    ansiParams.fill(0);
+    ClearParams();
     bracketSeen = true;
     return;
   }
@@ -137,41 +162,60 @@ void AnsiMirror(std::uint8_t ch) {
     privateSequence = true;
     return;
   }
-  if (ch >= '0' && ch <= '9') {
-    if (paramCount == 0) paramCount = 1;
-    if (paramCount > kMaxParams) return;
-    int& param = ansiParams[paramCount];
-    const int digit = ch - '0';
-    if (param * 10 + digit > 255) {
-      ansiState = false;
-      return;
-    }
-    param = param * 10 + digit;
-    return;
-  }
-  if (ch == ';') {
-    if (paramCount == 0) paramCount = 1;
-    if (paramCount <= kMaxParams) ++paramCount;
-    return;
-  }
   ansiState = false;
   if (!privateSequence) Perform(ch);
 }
 
-void AnsiMirrorText(std::string_view text) {
-  std::size_t at = 0;
-  while (at < text.size()) {
-    if (ansiState || InsertMode()) {
-      AnsiMirror(static_cast<std::uint8_t>(text[at++]));
-      continue;
-    }
-    const std::size_t escape = text.find('\x1B', at);
-    const std::size_t end = escape == std::string_view::npos ? text.size() : escape;
-    platform::LocalWriteText(text.substr(at, end - at));
-    at = end;
-    if (at < text.size()) AnsiMirror(static_cast<std::uint8_t>(text[at++]));
+void DrawCharacter(std::uint8_t ch) {
+  if (InsertMode() && ch != 7 && ch != 8 && ch != 9 && ch != 10 && ch != 13) ShiftLineRight();
+  platform::LocalWrite(ch);
+}
+
+// Characters from 32 up: those of a sequence in progress one by one, the
+// text after it in one go.
+void MirrorPrintable(const std::uint8_t* at, const std::uint8_t* end) {
+  while (at < end && ansiState) SequenceStep(*at++);
+  if (InsertMode()) {
+    while (at < end) DrawCharacter(*at++);
+  } else if (at < end) {
+    platform::LocalPutText(std::string_view(reinterpret_cast<const char*>(at), static_cast<std::size_t>(end - at)));
   }
 }
+
+// The characters of text as AnsiMirror takes them; with stopAtWrap only up to
+// the first place where a row just filled meets a control character.
+std::size_t Mirror(std::string_view text, bool stopAtWrap) {
+  const auto* const begin = reinterpret_cast<const std::uint8_t*>(text.data());
+  const auto* const end = begin + text.size();
+  const auto* at = begin;
+  while (at < end) {
+    if (*at < 32) {
+      AnsiMirror(*at++);
+    } else {
+      const auto* const run = at;
+      at = FindControl(at, end);
+      MirrorPrintable(run, at);
+    }
+    if (stopAtWrap && at < end && platform::LocalWrapPending()) break;
+  }
+  return static_cast<std::size_t>(at - begin);
+}
+
+}  // namespace
+
+void AnsiMirror(std::uint8_t ch) {
+  if (ch == kEsc) {
+    StartSequence();
+  } else if (ansiState) {
+    SequenceStep(ch);
+  } else {
+    DrawCharacter(ch);
+  }
+}
+
+void AnsiMirrorText(std::string_view text) { Mirror(text, false); }
+
+std::size_t AnsiMirrorUpToWrap(std::string_view text) { return Mirror(text, true); }
 
 void ResetAnsiMirror() {
   ansiState = false;
@@ -179,6 +223,7 @@ void ResetAnsiMirror() {
   privateSequence = false;
   ansiParams.fill(0);
   paramCount = 0;
+  paramsUsed = 0;
   savedCursor = {0, 0};
 }
 

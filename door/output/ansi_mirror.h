@@ -25,6 +25,12 @@ namespace portix {
 void AnsiMirror(std::uint8_t ch);
 // AnsiMirror for each character of text, faster for long runs of plain text.
 void AnsiMirrorText(std::string_view text);
+// AnsiMirrorText for text up to the first place where a row the cursor has
+// just filled and left (platform::LocalWrapPending) meets a control character
+// (below 32): before that character, or after it when it filled the row
+// itself. Returns the characters drawn: all of them when there is no such
+// place. The output channel tells an ANSI caller the next row there.
+std::size_t AnsiMirrorUpToWrap(std::string_view text);
 
 // Forgets a sequence in progress and the saved cursor (tests).
 void ResetAnsiMirror();

@@ -14,6 +14,7 @@
 #include "door/output/output_looks.h"
 #include "door/output/screen_drawings.h"
 #include "door/output/terminal_ops.h"
+#include "door/output/text_scan.h"
 #include "door/session/door_session.h"
 #include "platform/local_console.h"
 #include "platform/local_terminal.h"
@@ -114,9 +115,32 @@ void WriteOutput(std::string_view text) { std::cout.write(text.data(), static_ca
 
 namespace {
 
-// Characters that may stand for something in the output path: the AVATAR
-// codes, the ANSI escape and the BBS's control codes are all below 32.
-bool MaybeCode(char ch) { return static_cast<std::uint8_t>(ch) < 32 || ch == '`'; }
+// The characters that the stages before the caller's line may take for
+// themselves while they are idle: the AVATAR codes, the grave accent and the
+// control characters the control-code step acts on. Every other character
+// goes on as it is, the same to the caller and to the local mirror.
+class AttentionTable {
+ public:
+  // For the control characters the control-code step passes on.
+  const std::array<bool, 256>& For(std::uint32_t controlsPassedOn) {
+    const std::uint32_t passed = controlsPassedOn & ~kAvatarSequenceStarts;
+    if (!built_ || passed != passed_) {
+      for (int ch = 0; ch < 256; ++ch) {
+        table_[static_cast<std::size_t>(ch)] = ch < 32 ? ((passed >> ch) & 1) == 0 : ch == '`';
+      }
+      passed_ = passed;
+      built_ = true;
+    }
+    return table_;
+  }
+
+ private:
+  std::array<bool, 256> table_{};
+  std::uint32_t passed_ = 0;
+  bool built_ = false;
+};
+
+AttentionTable attentionTable;
 
 // A character drawn in the last column sends the local cursor to the next
 // row at once. Many ANSI terminals keep their cursor in that column until the
@@ -138,6 +162,21 @@ void SendAndMirror(std::string_view text) {
   SendShownText(text);
   AnsiMirrorText(text);
   KeepCallerInStepAfterWrap();
+}
+
+// Characters no stage before the caller's line takes, as if each control
+// character among them and each run of the others had gone through on its
+// own: the ANSI caller is told the next row wherever a full row meets a
+// control character. Drawn first and then sent, so that a row is known
+// before its bytes go.
+void SendAndMirrorPassing(std::string_view text) {
+  CountScreenDrawing();
+  while (!text.empty()) {
+    const std::size_t drawn = AnsiMirrorUpToWrap(text);
+    SendShownText(text.substr(0, drawn));
+    KeepCallerInStepAfterWrap();
+    text.remove_prefix(drawn);
+  }
 }
 
 // The interpretation of one written character, in full.
@@ -181,12 +220,20 @@ void ChannelWrite(std::string_view pending) {
         continue;
       }
       // A run of characters that no stage takes for itself goes on whole:
-      // the same bytes to the caller, then to the local mirror.
+      // the same bytes to the caller and to the local mirror.
       const bool stagesIdle = AvatarFilterIdle() && !OutputCodeOpen() &&
                               (hooks.controlPending == nullptr || !hooks.controlPending());
       std::size_t end = at;
       if (stagesIdle) {
-        while (end < pending.size() && !MaybeCode(pending[end])) ++end;
+        const std::array<bool, 256>& attention = attentionTable.For(hooks.controlsPassedOn);
+        const auto* const bytes = reinterpret_cast<const std::uint8_t*>(pending.data());
+        const auto* next = bytes + at;
+        for (;;) {
+          next = FindControlOrGrave(next, bytes + pending.size());
+          if (next == bytes + pending.size() || attention[*next]) break;
+          ++next;
+        }
+        end = static_cast<std::size_t>(next - bytes);
       }
       if (end == at) {
         // Its interpretation may write (a nested piece), which may find a
@@ -195,7 +242,7 @@ void ChannelWrite(std::string_view pending) {
         stopStep = stopStepDue(false);
         continue;
       }
-      SendAndMirror(pending.substr(at, end - at));
+      SendAndMirrorPassing(pending.substr(at, end - at));
       at = end;
     }
     --writeDepth;

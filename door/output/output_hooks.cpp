@@ -20,6 +20,7 @@ void PlainDelay(std::uint32_t ms) {
 OutputHooks& Hooks() {
   static OutputHooks hooks{
       .interpretControl = InterpretControl,
+      .controlsPassedOn = kControlsPassedOn,
       .controlPending = ControlPending,
       .controlPairText = ControlPairText,
       .skipCharacter = StopKeyStep,
