@@ -3,7 +3,8 @@
 // socket pair and over a pseudo-terminal, and for comparison over a line that
 // throws everything away (standard output /dev/null): the CPU the door used
 // per byte (user and system, start-up and exit included), the wall time until
-// the caller had the whole file, the door's peak resident memory, and, when
+// the caller had the whole file, the door's peak resident memory (its own:
+// bench/measured_run.cpp starts it), and, when
 // strace is installed, the system calls per MB and the sends among them. Beside
 // it, cat of the same file over the same kind of line.
 //
@@ -200,11 +201,22 @@ Run RunOnce(const Bench& bench, Line line, bool cat, const std::string& straceOu
     command.stdoutFd = nullFd;
   }
 
+  // Without strace, the program is started by measured_run, which reports
+  // its CPU and memory alone (descriptor 3 of measured_run).
+  int report[2] = {-1, -1};
+  if (straceOut.empty()) {
+    if (pipe2(report, O_CLOEXEC) != 0) return {};
+    command.args.insert(command.args.begin(), {"3", command.program});
+    command.program = MEASURED_RUN_BINARY;
+    command.inheritedFds[3] = report[1];
+  }
+
   Run run;
   const std::int64_t start = bench::NowNs();
   e2e::DoorProcess process(command);
   close(doorFd);
   if (nullFd >= 0) close(nullFd);
+  if (report[1] >= 0) close(report[1]);
   e2e::DoorResult result;
   if (line == Line::kDiscard) {
     // The keys the door reads while it shows the file are no stop keys; the
@@ -231,6 +243,17 @@ Run RunOnce(const Bench& bench, Line line, bool cat, const std::string& straceOu
   close(callerFd);
   run.cpuNs = result.cpuNs;
   run.maxRssKb = result.maxRssKb;
+  if (report[0] >= 0) {
+    char figures[80] = {};
+    const ssize_t got = read(report[0], figures, sizeof figures - 1);
+    close(report[0]);
+    int exitCode = -1;
+    long long cpuNs = 0;
+    long peakKb = 0;
+    run.ok = run.ok && got > 0 && std::sscanf(figures, "%d %lld %ld", &exitCode, &cpuNs, &peakKb) == 3 && exitCode == 0;
+    run.cpuNs = cpuNs;
+    run.maxRssKb = peakKb;
+  }
   return run;
 }
 
