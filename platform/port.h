@@ -131,6 +131,10 @@ class Port {
   void SetBreak(bool on);
   void SetDtr(bool on);
 
+  // Bytes the transmit buffer holds, with those of it already written that
+  // it has not yet dropped (tests).
+  std::size_t TransmitHeld() const { return transmit_.size(); }
+
   // The descriptor to poll for received bytes.
   int InputFd() const { return inFd_; }
   // A hang-up makes InputFd readable (a socket, a terminal, a pipe). A serial
