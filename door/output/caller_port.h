@@ -48,6 +48,9 @@ void SendText(std::string_view text);
 // ask CharReceived first). 0 without a port or once carrier is gone.
 std::uint8_t ReceiveChar();
 bool CharReceived();
+// Whether a received character waits as the last look at the line found it
+// (CharReceived, CarrierPresent, PortStatus): no look of its own.
+bool CharReceivedAtLastLook();
 bool CarrierPresent();
 
 // Bytes read from the line that are the caller's keys after all (typed while

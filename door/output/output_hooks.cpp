@@ -28,6 +28,8 @@ OutputHooks& Hooks() {
       .pollKeys = nullptr,
       .keyWaiting = AnyKeyWaiting,
       .getKey = WaitForAnyKey,
+      .keyTakenIn = nullptr,
+      .takeKeyTakenIn = nullptr,
       .putBackKey = PutBackAnyKey,
       .nodeMessagePickup = nullptr,
       .showStatusPage = nullptr,

@@ -54,6 +54,11 @@ struct OutputHooks {
   // The next key, waiting for it: one character, or 0 and then the scan code
   // of an extended key. Default: WaitForAnyKey.
   std::uint8_t (*getKey)();
+  // A key taken in by an earlier poll waits, and takeKeyTakenIn returns it
+  // as getKey would, both without a poll: the stop-key step judges the keys
+  // that wait one per character at no system call. Not set: the step polls.
+  bool (*keyTakenIn)();
+  std::uint8_t (*takeKeyTakenIn)();
   // Puts the key getKey returned last back in front of the keys waiting, so
   // that it is read again next. Default: PutBackAnyKey.
   void (*putBackKey)(std::uint8_t key);
