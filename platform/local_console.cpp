@@ -1,5 +1,9 @@
 #include "platform/local_console.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -21,7 +25,11 @@ void (*beepHandler)() = nullptr;
 VideoMemory& Screen() { return VideoMemory::Screen(); }
 
 void BlankRow(int row, int left, int right) {
-  for (int column = left; column <= right; ++column) Screen().Put(column - 1, row - 1, ' ', console.attr);
+  std::uint8_t* cell = Screen().Bytes().data() + VideoMemory::Offset(left - 1, row - 1);
+  for (int column = left; column <= right; ++column, cell += 2) {
+    cell[0] = ' ';
+    cell[1] = console.attr;
+  }
 }
 
 // Columns left..right of row from copied to row to: one block of video
@@ -55,10 +63,19 @@ void LineFeed() {
   }
 }
 
-// count cells from cell on: the characters of text, each in attr. Four at a
-// time where the machine's words hold their lowest byte first.
+// count cells from cell on: the characters of text, each in attr; sixteen
+// at a time with SSE2, else four at a time where the machine's words hold
+// their lowest byte first.
 void PutCells(std::uint8_t* cell, const std::uint8_t* text, std::size_t count, std::uint8_t attr) {
   std::size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i attrs = _mm_set1_epi8(static_cast<char>(attr));
+  for (; i + 16 <= count; i += 16) {
+    const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(cell + 2 * i), _mm_unpacklo_epi8(chars, attrs));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(cell + 2 * i + 16), _mm_unpackhi_epi8(chars, attrs));
+  }
+#endif
   if constexpr (std::endian::native == std::endian::little) {
     const std::uint64_t attrs = 0x0100010001000100ull * attr;
     for (; i + 4 <= count; i += 4) {

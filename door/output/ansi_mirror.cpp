@@ -4,8 +4,8 @@
 #include <array>
 
 #include "door/output/terminal_encoding.h"
-#include "door/output/text_scan.h"
 #include "door/output/terminal_state.h"
+#include "door/output/text_scan.h"
 #include "platform/local_console.h"
 #include "platform/video_memory.h"
 
@@ -29,11 +29,6 @@ int Param(int number) { return number <= kMaxParams ? ansiParams[number] : 0; }
 
 // A count for a move or a line operation: parameter 1, or 1 without parameters.
 int CountParam() { return paramCount == 0 ? 1 : Param(1); }
-
-void ClearParams() {
-  std::fill(ansiParams.begin() + 1, ansiParams.begin() + 1 + paramsUsed, 0);
-  paramsUsed = 0;
-}
 
 void ShiftLineRight() {
   const platform::CursorPosition at = platform::LocalCursor();
@@ -130,40 +125,53 @@ void StartSequence() {
   privateSequence = false;
 }
 
-// One character of a sequence in progress (ansiState), other than ESC.
-inline void SequenceStep(std::uint8_t ch) {
-  if (ch >= '0' && ch <= '9') {
-    if (paramCount == 0) paramCount = 1;
-    if (paramCount > kMaxParams) return;
-    if (paramCount > paramsUsed) paramsUsed = paramCount;
-    int& param = ansiParams[paramCount];
-    const int value = param * 10 + (ch - '0');
-    if (value > 255) {
-      ansiState = false;
-      return;
+// The characters of a sequence in progress (ansiState), none of them ESC,
+// from at on until the sequence ends or the text does; returns where it
+// stopped. The count and the parameters used are kept in locals meanwhile.
+const std::uint8_t* SequenceSteps(const std::uint8_t* at, const std::uint8_t* const end) {
+  int count = paramCount;
+  int used = paramsUsed;
+  while (at < end) {
+    const std::uint8_t ch = *at++;
+    if (ch >= '0' && ch <= '9') {
+      if (count == 0) count = 1;
+      if (count > kMaxParams) continue;
+      if (count > used) used = count;
+      const int value = ansiParams[count] * 10 + (ch - '0');
+      if (value > 255) {
+        ansiState = false;
+        break;
+      }
+      ansiParams[count] = value;
+      continue;
     }
-    param = value;
-    return;
+    if (ch == ';') {
+      if (count == 0) count = 1;
+      if (count <= kMaxParams) ++count;
+      continue;
+    }
+    if (ch == '[') {
+      count = 0;
+      std::fill(ansiParams.begin() + 1, ansiParams.begin() + 1 + used, 0);
+      used = 0;
+      bracketSeen = true;
+      continue;
+    }
+    // ESC [ ? 25 l and the like: modes of the caller's terminal, nothing on
+    // the local screen. Without the "[", ESC = and ESC > are whole sequences.
+    if (bracketSeen && (ch == '?' || ch == '=' || ch == '<' || ch == '>')) {
+      privateSequence = true;
+      continue;
+    }
+    ansiState = false;
+    paramCount = count;
+    paramsUsed = used;
+    if (!privateSequence) Perform(ch);
+    return at;
   }
-  if (ch == ';') {
-    if (paramCount == 0) paramCount = 1;
-    if (paramCount <= kMaxParams) ++paramCount;
-    return;
-  }
-  if (ch == '[') {
-    paramCount = 0;
-    ClearParams();
-    bracketSeen = true;
-    return;
-  }
-  // ESC [ ? 25 l and the like: modes of the caller's terminal, nothing on the
-  // local screen. Without the "[", ESC = and ESC > are whole sequences.
-  if (bracketSeen && (ch == '?' || ch == '=' || ch == '<' || ch == '>')) {
-    privateSequence = true;
-    return;
-  }
-  ansiState = false;
-  if (!privateSequence) Perform(ch);
+  paramCount = count;
+  paramsUsed = used;
+  return at;
 }
 
 void DrawCharacter(std::uint8_t ch) {
@@ -174,7 +182,7 @@ void DrawCharacter(std::uint8_t ch) {
 // Characters from 32 up: those of a sequence in progress one by one, the
 // text after it in one go.
 void MirrorPrintable(const std::uint8_t* at, const std::uint8_t* end) {
-  while (at < end && ansiState) SequenceStep(*at++);
+  if (ansiState) at = SequenceSteps(at, end);
   if (InsertMode()) {
     while (at < end) DrawCharacter(*at++);
   } else if (at < end) {
@@ -207,7 +215,7 @@ void AnsiMirror(std::uint8_t ch) {
   if (ch == kEsc) {
     StartSequence();
   } else if (ansiState) {
-    SequenceStep(ch);
+    SequenceSteps(&ch, &ch + 1);
   } else {
     DrawCharacter(ch);
   }
