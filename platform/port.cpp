@@ -163,7 +163,7 @@ void Port::Push() {
   if (transmitHead_ == transmit_.size()) {
     transmit_.clear();
     transmitHead_ = 0;
-  } else if (transmitHead_ >= kTransmitBufferSize) {
+  } else if (transmitHead_ >= kSendGatherSize) {
     // A line that takes part of every write never empties the buffer: the
     // bytes it took go, or they would pile up for the whole display.
     transmit_.erase(transmit_.begin(), transmit_.begin() + static_cast<std::ptrdiff_t>(transmitHead_));

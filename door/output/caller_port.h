@@ -11,7 +11,7 @@
 // and from failed writes, never by a system call per character.
 //
 // Output is gathered: SendChar and SendText queue, and the line is written
-// once 4 KB (platform::kSendGatherSize) wait, so that a long text leaves in
+// once 16 KB (platform::kSendGatherSize) wait, so that a long text leaves in
 // large writes. Whatever waits goes out before every wait of the program
 // (platform::SetBeforeWait), at PortStatus and every wait for the line, at
 // PushOutput, SetDTR(false) and ClosePort: an interactive caller is never
