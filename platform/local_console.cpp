@@ -22,7 +22,10 @@ struct ConsoleState {
 ConsoleState console;
 void (*beepHandler)() = nullptr;
 
-VideoMemory& Screen() { return VideoMemory::Screen(); }
+VideoMemory& Screen() {
+  static VideoMemory& screen = VideoMemory::Screen();
+  return screen;
+}
 
 void BlankRow(int row, int left, int right) {
   std::uint8_t* cell = Screen().Bytes().data() + VideoMemory::Offset(left - 1, row - 1);
@@ -63,32 +66,53 @@ void LineFeed() {
   }
 }
 
-// count cells from cell on: the characters of text, each in attr; sixteen
-// at a time with SSE2, else four at a time where the machine's words hold
-// their lowest byte first.
+// count cells from cell on: the characters of text, each in attr. Blocks of
+// cells are put whole, the last block of a run overlapping the one before it
+// rather than the run ending cell by cell: sixteen or eight cells with SSE2,
+// four where the machine's words hold their lowest byte first.
 void PutCells(std::uint8_t* cell, const std::uint8_t* text, std::size_t count, std::uint8_t attr) {
-  std::size_t i = 0;
 #if defined(__SSE2__)
   const __m128i attrs = _mm_set1_epi8(static_cast<char>(attr));
-  for (; i + 16 <= count; i += 16) {
+  const auto put16 = [&](std::size_t i) {
     const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(cell + 2 * i), _mm_unpacklo_epi8(chars, attrs));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(cell + 2 * i + 16), _mm_unpackhi_epi8(chars, attrs));
+  };
+  const auto put8 = [&](std::size_t i) {
+    const __m128i chars = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(text + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(cell + 2 * i), _mm_unpacklo_epi8(chars, attrs));
+  };
+  if (count >= 16) {
+    std::size_t i = 0;
+    for (; i + 16 <= count; i += 16) put16(i);
+    if (i < count) put16(count - 16);
+    return;
+  }
+  if (count >= 8) {
+    put8(0);
+    put8(count - 8);
+    return;
   }
 #endif
   if constexpr (std::endian::native == std::endian::little) {
-    const std::uint64_t attrs = 0x0100010001000100ull * attr;
-    for (; i + 4 <= count; i += 4) {
+    const std::uint64_t attrs4 = 0x0100010001000100ull * attr;
+    const auto put4 = [&](std::size_t i) {
       std::uint32_t four;
       std::memcpy(&four, text + i, sizeof four);
       std::uint64_t cells = four;
       cells = (cells | (cells << 16)) & 0x0000FFFF0000FFFFull;
       cells = (cells | (cells << 8)) & 0x00FF00FF00FF00FFull;
-      cells |= attrs;
+      cells |= attrs4;
       std::memcpy(cell + 2 * i, &cells, sizeof cells);
+    };
+    if (count >= 4) {
+      std::size_t i = 0;
+      for (; i + 4 <= count; i += 4) put4(i);
+      if (i < count) put4(count - 4);
+      return;
     }
   }
-  for (; i < count; ++i) {
+  for (std::size_t i = 0; i < count; ++i) {
     cell[2 * i] = text[i];
     cell[2 * i + 1] = attr;
   }

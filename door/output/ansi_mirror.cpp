@@ -152,7 +152,12 @@ const std::uint8_t* SequenceSteps(const std::uint8_t* at, const std::uint8_t* co
     }
     if (ch == '[') {
       count = 0;
-      std::fill(ansiParams.begin() + 1, ansiParams.begin() + 1 + used, 0);
+      // Mostly a few parameters: those without a call.
+      if (used <= 4) {
+        ansiParams[1] = ansiParams[2] = ansiParams[3] = ansiParams[4] = 0;
+      } else {
+        std::fill(ansiParams.begin() + 1, ansiParams.begin() + 1 + used, 0);
+      }
       used = 0;
       bracketSeen = true;
       continue;

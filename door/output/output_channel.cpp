@@ -227,13 +227,7 @@ void ChannelWrite(std::string_view pending) {
       if (stagesIdle) {
         const std::array<bool, 256>& attention = attentionTable.For(hooks.controlsPassedOn);
         const auto* const bytes = reinterpret_cast<const std::uint8_t*>(pending.data());
-        const auto* next = bytes + at;
-        for (;;) {
-          next = FindControlOrGrave(next, bytes + pending.size());
-          if (next == bytes + pending.size() || attention[*next]) break;
-          ++next;
-        }
-        end = static_cast<std::size_t>(next - bytes);
+        end = static_cast<std::size_t>(FindTaken(bytes + at, bytes + pending.size(), attention) - bytes);
       }
       if (end == at) {
         // Its interpretation may write (a nested piece), which may find a
