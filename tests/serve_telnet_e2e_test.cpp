@@ -4,8 +4,10 @@
 // nodes' EXITINFO.BBS. Several callers at once each get a node of their own.
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -70,6 +72,20 @@ class Server {
   }
   int port() const { return port_; }
   std::string node(int n) const { return sample_ + "/node" + std::to_string(n); }
+  // Waits (up to 10 s) until no call holds node n: the script serving it,
+  // which holds the node's lock for the call and says how it ended, has
+  // ended. Its door is gone before that, and with it the node's activity file.
+  bool WaitUntilFree(int n) const {
+    const std::string lock = sample_ + "/node" + std::to_string(n) + ".lock";
+    for (auto deadline = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < deadline;) {
+      const int fd = open(lock.c_str(), O_RDONLY | O_CLOEXEC);
+      const bool free = fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) == 0;
+      if (fd >= 0) close(fd);
+      if (free) return true;
+      std::this_thread::sleep_for(10ms);
+    }
+    return false;
+  }
   // Ctrl-C, as the sysop stops serving; what the script said meanwhile.
   DoorResult Stop() {
     kill(-process_->pid(), SIGINT);
@@ -252,6 +268,8 @@ TEST(ServeTelnetE2eTest, CallersAtOnceEachGetANodeOfTheirOwn) {
   EXPECT_NE(ReadFile(ra + "RA.LOG").find(" RA02 Carrier lost.\r\n"), std::string::npos) << ReadFile(ra + "RA.LOG");
   ExpectUnchangedBut(ReadFile(server.node(2) + "/EXITINFO.BBS"), FreshExitInfo(2, 2), {});
 
+  // The script says how the call ended once the door is gone.
+  ASSERT_TRUE(server.WaitUntilFree(2));
   const DoorResult served = server.Stop();
   const std::string monitor = BuildDir() + "/tools/monitor/zonepick-monitor ";
   for (int n : {1, 2}) {
