@@ -33,6 +33,7 @@ constexpr int kMaxLineLength = kChannelBufferSize - 2;
 class ChannelOutputBuffer : public std::streambuf {
  public:
   ChannelOutputBuffer() { Reset(); }
+  bool Empty() const { return pptr() == pbase(); }
 
  protected:
   int_type overflow(int_type ch) override {
@@ -111,7 +112,21 @@ void RestoreOutputChannel() {
 
 bool OutputChannelInstalled() { return installed; }
 
-void WriteOutput(std::string_view text) { std::cout.write(text.data(), static_cast<std::streamsize>(text.size())); }
+void WriteOutput(std::string_view text) {
+  // What std::cout would hand the channel, without the stream's work on the
+  // way: with its buffer empty, a write is handed over in pieces of the
+  // buffer's size, and an empty one as one empty piece.
+  if (installed && std::cout.rdbuf() == &channelOutput && channelOutput.Empty() && std::cout.good() &&
+      (std::cout.flags() & std::ios::unitbuf)) {
+    do {
+      const std::string_view piece = text.substr(0, kChannelBufferSize);
+      ChannelWrite(piece);
+      text.remove_prefix(piece.size());
+    } while (!text.empty());
+    return;
+  }
+  std::cout.write(text.data(), static_cast<std::streamsize>(text.size()));
+}
 
 namespace {
 
