@@ -162,7 +162,8 @@ void LocalWrite(std::uint8_t ch) {
 
 void LocalWriteText(std::string_view text) {
   while (!text.empty()) {
-    const auto code = std::find_if(text.begin(), text.end(), [](char ch) { return IsConsoleControl(static_cast<std::uint8_t>(ch)); });
+    const auto code =
+        std::find_if(text.begin(), text.end(), [](char ch) { return IsConsoleControl(static_cast<std::uint8_t>(ch)); });
     const auto plain = static_cast<std::size_t>(code - text.begin());
     LocalPutText(text.substr(0, plain));
     if (plain == text.size()) return;

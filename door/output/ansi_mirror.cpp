@@ -21,7 +21,7 @@ bool bracketSeen = false;     // the sequence in progress has had its "["
 bool privateSequence = false;  // ... and a private marker after it
 std::array<int, kMaxParams + 1> ansiParams{};  // 1-based
 int paramCount = 0;                            // may pass kMaxParams; the rest is ignored
-// Parameters above this number are all 0: a "[" clears only those below.
+// Parameters above this number are all 0: a "[" clears only those up to it.
 int paramsUsed = 0;
 platform::CursorPosition savedCursor{0, 0};  // restoring before any save goes nowhere
 
@@ -115,10 +115,6 @@ void Perform(std::uint8_t ch) {
   }
 }
 
-}  // namespace
-
-namespace {
-
 void StartSequence() {
   ansiState = true;
   bracketSeen = false;
@@ -152,7 +148,8 @@ const std::uint8_t* SequenceSteps(const std::uint8_t* at, const std::uint8_t* co
     }
     if (ch == '[') {
       count = 0;
-      // Mostly a few parameters: those without a call.
+      // A sequence mostly has a few parameters: four are cleared without a
+      // call.
       if (used <= 4) {
         ansiParams[1] = ansiParams[2] = ansiParams[3] = ansiParams[4] = 0;
       } else {

@@ -182,8 +182,8 @@ void SendAndMirror(std::string_view text) {
 // Characters no stage before the caller's line takes, as if each control
 // character among them and each run of the others had gone through on its
 // own: the ANSI caller is told the next row wherever a full row meets a
-// control character. Drawn first and then sent, so that a row is known
-// before its bytes go.
+// control character. Each stretch is drawn before it is sent, so that where
+// a row was filled is known before the caller's bytes go out.
 void SendAndMirrorPassing(std::string_view text) {
   CountScreenDrawing();
   while (!text.empty()) {
