@@ -1,8 +1,9 @@
 // The local ANSI mirror drawing a text in runs must leave the same screen as
 // drawing it character by character: the text goes through AnsiMirror one
 // character at a time, through AnsiMirrorText whole, and through
-// AnsiMirrorUpToWrap as the output channel calls it, each from the same
-// start, and the screens, the cursors and the attributes must agree.
+// AnsiMirrorUpToWrap as the output channel calls it (also stopping before
+// characters a stage takes, which are then drawn one by one), each from the
+// same start, and the screens, the cursors and the attributes must agree.
 //
 // Input, from the end: the window (with or without the status line's rows),
 // the cursor's start, AVATAR insert mode; the text from the front.
@@ -40,7 +41,15 @@ struct Outcome {
   }
 };
 
-enum class Way { CharacterByCharacter, Whole, UpToEachWrap };
+enum class Way { CharacterByCharacter, Whole, UpToEachWrap, UpToEachWrapOrStop };
+
+// Characters a stage before the caller's line might take: Ctrl+A and the
+// grave accent. Stopped before, each is then drawn on its own.
+const std::array<bool, 256> kStopBefore = [] {
+  std::array<bool, 256> stop{};
+  stop[1] = stop['`'] = true;
+  return stop;
+}();
 
 Outcome Mirrored(std::string_view text, const Start& start, Way way) {
   ResetAnsiMirror();
@@ -64,6 +73,20 @@ Outcome Mirrored(std::string_view text, const Start& start, Way way) {
         text.remove_prefix(drawn);
         if (!text.empty() && (drawn == 0 || !platform::TakeLocalWrap())) {
           fuzz::Finding("the mirror stopped where no full row met a control character");
+        }
+      }
+      break;
+    case Way::UpToEachWrapOrStop:
+      while (!text.empty()) {
+        const std::size_t drawn = AnsiMirrorUpToWrap(text, kStopBefore);
+        text.remove_prefix(drawn);
+        if (text.empty()) break;
+        if (kStopBefore[static_cast<std::uint8_t>(text.front())]) {
+          platform::TakeLocalWrap();
+          AnsiMirror(static_cast<std::uint8_t>(text.front()));
+          text.remove_prefix(1);
+        } else if (drawn == 0 || !platform::TakeLocalWrap()) {
+          fuzz::Finding("the mirror stopped neither at a stop nor where a full row met a control character");
         }
       }
       break;
@@ -92,6 +115,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!Mirrored(text, start, Way::Whole).same(single)) fuzz::Finding("the whole text drew another screen");
   if (!Mirrored(text, start, Way::UpToEachWrap).same(single)) {
     fuzz::Finding("the text up to each wrap drew another screen");
+  }
+  if (!Mirrored(text, start, Way::UpToEachWrapOrStop).same(single)) {
+    fuzz::Finding("the text up to each wrap or stop drew another screen");
   }
   return 0;
 }

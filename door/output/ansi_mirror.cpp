@@ -193,14 +193,21 @@ void MirrorPrintable(const std::uint8_t* at, const std::uint8_t* end) {
 }
 
 // The characters of text as AnsiMirror takes them; with stopAtWrap only up to
-// the first place where a row just filled meets a control character.
-std::size_t Mirror(std::string_view text, bool stopAtWrap) {
+// the first place where a row just filled meets a control character, and
+// with stopBefore only up to the first character it names.
+std::size_t Mirror(std::string_view text, bool stopAtWrap, const std::array<bool, 256>* stopBefore) {
   const auto* const begin = reinterpret_cast<const std::uint8_t*>(text.data());
   const auto* const end = begin + text.size();
   const auto* at = begin;
   while (at < end) {
     if (*at < 32) {
+      if (stopBefore != nullptr && (*stopBefore)[*at]) break;
       AnsiMirror(*at++);
+    } else if (stopBefore != nullptr) {
+      if (*at == '`' && (*stopBefore)[*at]) break;
+      const auto* const run = at;
+      at = FindControlOrGrave(at + 1, end);
+      MirrorPrintable(run, at);
     } else {
       const auto* const run = at;
       at = FindControl(at, end);
@@ -223,9 +230,13 @@ void AnsiMirror(std::uint8_t ch) {
   }
 }
 
-void AnsiMirrorText(std::string_view text) { Mirror(text, false); }
+void AnsiMirrorText(std::string_view text) { Mirror(text, false, nullptr); }
 
-std::size_t AnsiMirrorUpToWrap(std::string_view text) { return Mirror(text, true); }
+std::size_t AnsiMirrorUpToWrap(std::string_view text) { return Mirror(text, true, nullptr); }
+
+std::size_t AnsiMirrorUpToWrap(std::string_view text, const std::array<bool, 256>& stopBefore) {
+  return Mirror(text, true, &stopBefore);
+}
 
 void ResetAnsiMirror() {
   ansiState = false;

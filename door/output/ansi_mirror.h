@@ -17,6 +17,7 @@
 // In AVATAR insert mode a drawn character first pushes the rest of its line
 // one cell to the right.
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -31,6 +32,11 @@ void AnsiMirrorText(std::string_view text);
 // itself. Returns the characters drawn: all of them when there is no such
 // place. The output channel tells an ANSI caller the next row there.
 std::size_t AnsiMirrorUpToWrap(std::string_view text);
+// The same, stopping besides before the first character of text that
+// stopBefore names (it may name control characters and the grave accent
+// only): the output channel draws the characters that no stage before the
+// caller's line takes for itself up to the first one that a stage takes.
+std::size_t AnsiMirrorUpToWrap(std::string_view text, const std::array<bool, 256>& stopBefore);
 
 // Forgets a sequence in progress and the saved cursor (tests).
 void ResetAnsiMirror();

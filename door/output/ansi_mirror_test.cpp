@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <vector>
 
 #include "door/output/output_testing.h"
@@ -196,7 +197,15 @@ MirrorSnapshot Snapshot() {
   return {{bytes.begin(), bytes.end()}, at.column, at.row, CurrentAttr(), RemoteAttr()};
 }
 
-enum class MirrorWay { CharacterByCharacter, Whole, UpToEachWrap };
+enum class MirrorWay { CharacterByCharacter, Whole, UpToEachWrap, UpToEachWrapOrStop };
+
+// Characters a stage before the caller's line might take: Ctrl+A and the
+// grave accent. Stopped before, each is then drawn on its own.
+const std::array<bool, 256> kStopBefore = [] {
+  std::array<bool, 256> stop{};
+  stop[1] = stop['`'] = true;
+  return stop;
+}();
 
 MirrorSnapshot Mirrored(std::string_view text, bool insertMode, MirrorWay way) {
   ResetAnsiMirror();
@@ -223,6 +232,21 @@ MirrorSnapshot Mirrored(std::string_view text, bool insertMode, MirrorWay way) {
         }
       }
       break;
+    case MirrorWay::UpToEachWrapOrStop:
+      while (!text.empty()) {
+        const std::size_t drawn = AnsiMirrorUpToWrap(text, kStopBefore);
+        text.remove_prefix(drawn);
+        if (text.empty()) break;
+        if (kStopBefore[static_cast<std::uint8_t>(text.front())]) {
+          platform::TakeLocalWrap();
+          AnsiMirror(static_cast<std::uint8_t>(text.front()));
+          text.remove_prefix(1);
+        } else {
+          EXPECT_TRUE(platform::TakeLocalWrap());
+          EXPECT_GT(drawn, 0u);
+        }
+      }
+      break;
   }
   SetInsertMode(false);
   return Snapshot();
@@ -233,7 +257,7 @@ TEST_F(AnsiMirrorTest, TextMirroredWholeShowsAsMirroredCharacterByCharacter) {
       "\x1B[", "2J", "\x1B[0;1;33;44m", "\x1B[5;10H", "\x1B[3A", "\x1B[B", "\x1B[10C", "\x1B[2D", "\x1B[K",
       "\x1B[2L", "\x1B[M", "\x1Bs", "\x1B[u", "\x1B[300m", "\x1B[?25l", "\x1B" "5m", "\x1B[25m", ";", "12",
       std::string(80, 'x'), std::string(79, 'y'), "abc", "\r\n", "\r", "\n", "\b", "\a", "\x03", "\xB0\xDB",
-      "\x1B[24;80H", "\x1B[25;1H", "\x1B[1;80H", std::string(300, 'w'), "[", "m",
+      "\x1B[24;80H", "\x1B[25;1H", "\x1B[1;80H", std::string(300, 'w'), "[", "m", "`", "\x01",
   };
   unsigned choice = 7;
   for (int text = 0; text < 400; ++text) {
@@ -247,6 +271,7 @@ TEST_F(AnsiMirrorTest, TextMirroredWholeShowsAsMirroredCharacterByCharacter) {
     const MirrorSnapshot single = Mirrored(input, insertMode, MirrorWay::CharacterByCharacter);
     EXPECT_TRUE(Mirrored(input, insertMode, MirrorWay::Whole) == single);
     EXPECT_TRUE(Mirrored(input, insertMode, MirrorWay::UpToEachWrap) == single);
+    EXPECT_TRUE(Mirrored(input, insertMode, MirrorWay::UpToEachWrapOrStop) == single);
   }
 }
 

@@ -14,7 +14,6 @@
 #include "door/output/output_looks.h"
 #include "door/output/screen_drawings.h"
 #include "door/output/terminal_ops.h"
-#include "door/output/text_scan.h"
 #include "door/session/door_session.h"
 #include "platform/local_console.h"
 #include "platform/local_terminal.h"
@@ -179,18 +178,23 @@ void SendAndMirror(std::string_view text) {
   KeepCallerInStepAfterWrap();
 }
 
-// Characters no stage before the caller's line takes, as if each control
-// character among them and each run of the others had gone through on its
-// own: the ANSI caller is told the next row wherever a full row meets a
-// control character. Each stretch is drawn before it is sent, so that where
-// a row was filled is known before the caller's bytes go out.
-void SendAndMirrorPassing(std::string_view text) {
-  CountScreenDrawing();
-  while (!text.empty()) {
-    const std::size_t drawn = AnsiMirrorUpToWrap(text);
-    SendShownText(text.substr(0, drawn));
+// The characters from the start of text that no stage before the caller's
+// line takes for itself, up to the first that one takes (attention names
+// it): drawn and sent as if each control character among them and each run
+// of the others had gone through on its own, so the ANSI caller is told the
+// next row wherever a full row meets a control character. Each stretch is
+// drawn before it is sent, so that where a row was filled is known before
+// the caller's bytes go out. Returns the characters passed on.
+std::size_t SendAndMirrorPassing(std::string_view text, const std::array<bool, 256>& attention) {
+  std::size_t passed = 0;
+  for (;;) {
+    const std::size_t drawn = AnsiMirrorUpToWrap(text.substr(passed), attention);
+    if (drawn == 0) return passed;
+    if (passed == 0) CountScreenDrawing();
+    SendShownText(text.substr(passed, drawn));
     KeepCallerInStepAfterWrap();
-    text.remove_prefix(drawn);
+    passed += drawn;
+    if (passed == text.size() || attention[static_cast<std::uint8_t>(text[passed])]) return passed;
   }
 }
 
@@ -238,21 +242,15 @@ void ChannelWrite(std::string_view pending) {
       // the same bytes to the caller and to the local mirror.
       const bool stagesIdle = AvatarFilterIdle() && !OutputCodeOpen() &&
                               (hooks.controlPending == nullptr || !hooks.controlPending());
-      std::size_t end = at;
       if (stagesIdle) {
-        const std::array<bool, 256>& attention = attentionTable.For(hooks.controlsPassedOn);
-        const auto* const bytes = reinterpret_cast<const std::uint8_t*>(pending.data());
-        end = static_cast<std::size_t>(FindTaken(bytes + at, bytes + pending.size(), attention) - bytes);
+        at += SendAndMirrorPassing(pending.substr(at), attentionTable.For(hooks.controlsPassedOn));
+        if (at == pending.size()) break;
       }
-      if (end == at) {
-        // Its interpretation may write (a nested piece), which may find a
-        // stop key.
-        WriteCharacter(pending[at++], filtered, text);
-        stopStep = stopStepDue(false);
-        continue;
-      }
-      SendAndMirrorPassing(pending.substr(at, end - at));
-      at = end;
+      // A character a stage takes, or any while a stage is inside a sequence
+      // of its own. Its interpretation may write (a nested piece), which may
+      // find a stop key.
+      WriteCharacter(pending[at++], filtered, text);
+      stopStep = stopStepDue(false);
     }
     --writeDepth;
   }

@@ -4,7 +4,6 @@
 // path's stages pass everything else on unchanged, so they look for these
 // eight bytes at a time rather than byte by byte.
 
-#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -58,27 +57,6 @@ inline const std::uint8_t* FindControl(const std::uint8_t* at, const std::uint8_
 // The first byte of [at, end) below 32 or a grave accent, or end.
 inline const std::uint8_t* FindControlOrGrave(const std::uint8_t* at, const std::uint8_t* end) {
   return text_scan_detail::Find<true>(at, end);
-}
-
-// The first byte b of [at, end) for which taken[b] holds, or end; taken must
-// hold for none but bytes below 32 and the grave accent. The others among
-// those are passed over without leaving the word they are in.
-inline const std::uint8_t* FindTaken(const std::uint8_t* at, const std::uint8_t* end,
-                                     const std::array<bool, 256>& taken) {
-  using namespace text_scan_detail;
-  if constexpr (std::endian::native == std::endian::little) {
-    while (end - at >= 8) {
-      const std::uint64_t word = Load(at);
-      // Falsely marked bytes are no grave accent and from 32 up: never taken.
-      for (std::uint64_t marked = BelowSpace(word) | Equal(word, '`'); marked != 0; marked &= marked - 1) {
-        const std::uint8_t* const candidate = at + std::countr_zero(marked) / 8;
-        if (taken[*candidate]) return candidate;
-      }
-      at += 8;
-    }
-  }
-  while (at < end && !taken[*at]) ++at;
-  return at;
 }
 
 }  // namespace portix

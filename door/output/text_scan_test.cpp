@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <string>
 
 namespace portix {
@@ -36,28 +35,6 @@ TEST(TextScanTest, FindsTheFirstControlCharacterOrGraveAccentAtEveryPlace) {
           EXPECT_EQ(ControlAt(text), control);
           EXPECT_EQ(ControlOrGraveAt(text), at < length ? at : length);
         }
-      }
-    }
-  }
-}
-
-TEST(TextScanTest, FindsTheFirstTakenByteAmongControlCharactersThatAreNot) {
-  // Taken: Ctrl+A and the grave accent; ESC and line ends are passed over.
-  std::array<bool, 256> taken{};
-  taken[1] = taken['`'] = true;
-  const auto takenAt = [&taken](const std::string& text) {
-    return static_cast<std::size_t>(FindTaken(Bytes(text), Bytes(text) + text.size(), taken) - Bytes(text));
-  };
-  for (std::size_t length = 0; length <= 24; ++length) {
-    for (std::size_t at = 0; at <= length; ++at) {
-      for (const char ch : {'\x01', '`'}) {
-        // Passed-over bytes before it, a taken one after it.
-        std::string text(length, ' ');
-        for (std::size_t i = 0; i < at; i += 3) text[i] = i % 2 == 0 ? '\x1B' : '\r';
-        if (at < length) text[at] = ch;
-        if (at + 1 < length) text[at + 1] = '\x01';
-        SCOPED_TRACE(::testing::PrintToString(text));
-        EXPECT_EQ(takenAt(text), at < length ? at : length);
       }
     }
   }
