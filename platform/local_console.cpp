@@ -177,6 +177,7 @@ void LocalPutText(std::string_view text) {
   const auto* const end = at + text.size();
   CursorPosition& cursor = console.cursor;
   const ConsoleWindow& w = console.window;
+  std::uint8_t* const screen = Screen().Bytes().data();
   while (at < end) {
     // The last column, with its wrap, one at a time.
     if (cursor.column >= w.right) {
@@ -186,7 +187,7 @@ void LocalPutText(std::string_view text) {
     // The characters that go on the cursor's row before its last column.
     const auto room = static_cast<std::ptrdiff_t>(w.right - cursor.column);
     const auto count = static_cast<std::size_t>(std::min(room, end - at));
-    PutCells(Screen().Bytes().data() + VideoMemory::Offset(cursor.column - 1, cursor.row - 1), at, count, console.attr);
+    PutCells(screen + VideoMemory::Offset(cursor.column - 1, cursor.row - 1), at, count, console.attr);
     at += count;
     cursor.column += static_cast<int>(count);
     console.wrapped = false;

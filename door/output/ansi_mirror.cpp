@@ -39,27 +39,39 @@ void ShiftLineRight() {
   }
 }
 
-std::uint8_t ApplyColour(std::uint8_t attr, int p) {
-  switch (p) {
-    case 0: return 0x07;
-    case 1: return attr | 0x08;
-    case 2: case 22: return attr & 0xF7;
-    case 4: return (attr & 0x70) | 0x01;
-    case 5: return attr | 0x80;
-    case 7: return 0x70;
-    case 8: return 0x00;
-    case 24: return (attr & 0x70) | 0x07;
-    case 25: return (attr & 0x70) | (RemoteAttr() & 0x0F);
-    case 27: return 0x07;
-    default:
-      if (p >= 30 && p <= 37) return (attr & 0xF8) | kAnsiColourMap[p - 30];
-      if (p >= 40 && p <= 47) return (attr & 0x8F) | (kAnsiColourMap[p - 40] << 4);
-      return attr;
+// What a colour parameter below 48 does to the attribute: the bits it keeps
+// and those it sets (25, which takes the caller's foreground, aside).
+struct ColourChange {
+  std::uint8_t keep = 0xFF;
+  std::uint8_t set = 0;
+};
+
+constexpr std::array<ColourChange, 48> kColourChanges = [] {
+  std::array<ColourChange, 48> changes{};
+  changes[0] = {0x00, 0x07};
+  changes[1] = {0xFF, 0x08};
+  changes[2] = changes[22] = {0xF7, 0x00};
+  changes[4] = {0x70, 0x01};
+  changes[5] = {0xFF, 0x80};
+  changes[7] = {0x00, 0x70};
+  changes[8] = {0x00, 0x00};
+  changes[24] = {0x70, 0x07};
+  changes[27] = {0x00, 0x07};
+  for (int colour = 0; colour < 8; ++colour) {
+    changes[30 + colour] = {0xF8, kAnsiColourMap[colour]};
+    changes[40 + colour] = {0x8F, static_cast<std::uint8_t>(kAnsiColourMap[colour] << 4)};
   }
+  return changes;
+}();
+
+std::uint8_t ApplyColour(std::uint8_t attr, int p) {
+  if (p >= static_cast<int>(kColourChanges.size())) return attr;
+  if (p == 25) return (attr & 0x70) | (RemoteAttr() & 0x0F);
+  const ColourChange change = kColourChanges[static_cast<std::size_t>(p)];
+  return static_cast<std::uint8_t>((attr & change.keep) | change.set);
 }
 
 void Perform(std::uint8_t ch) {
-  const platform::CursorPosition at = platform::LocalCursor();
   switch (ch) {
     case 'H':
     case 'f': {
@@ -68,18 +80,26 @@ void Perform(std::uint8_t ch) {
       platform::LocalGoto(column, row);
       break;
     }
-    case 'A':
+    case 'A': {
+      const platform::CursorPosition at = platform::LocalCursor();
       if (CountParam() < at.row) platform::LocalGoto(at.column, at.row - CountParam());
       break;
-    case 'B':
+    }
+    case 'B': {
+      const platform::CursorPosition at = platform::LocalCursor();
       platform::LocalGoto(at.column, at.row + CountParam());
       break;
-    case 'C':
+    }
+    case 'C': {
+      const platform::CursorPosition at = platform::LocalCursor();
       platform::LocalGoto(at.column + CountParam(), at.row);
       break;
-    case 'D':
+    }
+    case 'D': {
+      const platform::CursorPosition at = platform::LocalCursor();
       if (CountParam() < at.column) platform::LocalGoto(at.column - CountParam(), at.row);
       break;
+    }
     case 'J':
       if (Param(1) == 2) platform::LocalClearWindow();
       break;
@@ -105,7 +125,7 @@ void Perform(std::uint8_t ch) {
       break;
     }
     case 's':
-      savedCursor = at;
+      savedCursor = platform::LocalCursor();
       break;
     case 'u':
       platform::LocalGoto(savedCursor.column, savedCursor.row);
