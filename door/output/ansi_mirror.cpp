@@ -196,20 +196,9 @@ const std::uint8_t* SequenceSteps(const std::uint8_t* at, const std::uint8_t* co
   return at;
 }
 
-void DrawCharacter(std::uint8_t ch) {
-  if (InsertMode() && ch != 7 && ch != 8 && ch != 9 && ch != 10 && ch != 13) ShiftLineRight();
+void DrawCharacter(std::uint8_t ch, bool insertMode) {
+  if (insertMode && ch != 7 && ch != 8 && ch != 9 && ch != 10 && ch != 13) ShiftLineRight();
   platform::LocalWrite(ch);
-}
-
-// Characters from 32 up: those of a sequence in progress one by one, the
-// text after it in one go.
-void MirrorPrintable(const std::uint8_t* at, const std::uint8_t* end) {
-  if (ansiState) at = SequenceSteps(at, end);
-  if (InsertMode()) {
-    while (at < end) DrawCharacter(*at++);
-  } else if (at < end) {
-    platform::LocalPutText(std::string_view(reinterpret_cast<const char*>(at), static_cast<std::size_t>(end - at)));
-  }
 }
 
 // The characters of text as AnsiMirror takes them; with stopAtWrap only up to
@@ -219,19 +208,33 @@ std::size_t Mirror(std::string_view text, bool stopAtWrap, const std::array<bool
   const auto* const begin = reinterpret_cast<const std::uint8_t*>(text.data());
   const auto* const end = begin + text.size();
   const auto* at = begin;
+  // Nothing the mirror does changes AVATAR insert mode.
+  const bool insertMode = InsertMode();
   while (at < end) {
-    if (*at < 32) {
-      if (stopBefore != nullptr && (*stopBefore)[*at]) break;
-      AnsiMirror(*at++);
-    } else if (stopBefore != nullptr) {
-      if (*at == '`' && (*stopBefore)[*at]) break;
-      const auto* const run = at;
-      at = FindControlOrGrave(at + 1, end);
-      MirrorPrintable(run, at);
+    const std::uint8_t ch = *at;
+    if (ch < 32) {
+      if (stopBefore != nullptr && (*stopBefore)[ch]) break;
+      ++at;
+      if (ch == kEsc) {
+        StartSequence();
+      } else if (ansiState) {
+        SequenceSteps(&ch, &ch + 1);
+      } else {
+        DrawCharacter(ch, insertMode);
+      }
     } else {
-      const auto* const run = at;
-      at = FindControl(at, end);
-      MirrorPrintable(run, at);
+      if (stopBefore != nullptr && ch == '`' && (*stopBefore)[ch]) break;
+      // Characters from 32 up: those of a sequence in progress one by one,
+      // the text after it in one go.
+      const auto* drawn = at;
+      at = stopBefore != nullptr ? FindControlOrGrave(at + 1, end) : FindControl(at + 1, end);
+      if (ansiState) drawn = SequenceSteps(drawn, at);
+      if (insertMode) {
+        while (drawn < at) DrawCharacter(*drawn++, true);
+      } else if (drawn < at) {
+        const std::size_t count = static_cast<std::size_t>(at - drawn);
+        platform::LocalPutText(std::string_view(reinterpret_cast<const char*>(drawn), count));
+      }
     }
     if (stopAtWrap && at < end && platform::LocalWrapPending()) break;
   }
@@ -246,7 +249,7 @@ void AnsiMirror(std::uint8_t ch) {
   } else if (ansiState) {
     SequenceSteps(&ch, &ch + 1);
   } else {
-    DrawCharacter(ch);
+    DrawCharacter(ch, InsertMode());
   }
 }
 
