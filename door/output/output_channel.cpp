@@ -200,10 +200,15 @@ std::size_t SendAndMirrorPassing(std::string_view text, const std::array<bool, 2
 
 // The interpretation of one written character, in full.
 void WriteCharacter(char written, std::string& filtered, std::string& text) {
-  filtered.clear();
-  AvatarFilter(static_cast<std::uint8_t>(written), filtered);
+  const auto ch = static_cast<std::uint8_t>(written);
   text.clear();
-  for (char ch : filtered) InterpretChar(static_cast<std::uint8_t>(ch), text);
+  if (AvatarFilterIdle() && (ch >= 32 || ((kAvatarSequenceStarts >> ch) & 1) == 0)) {
+    InterpretChar(ch, text);  // what the filter passes on unchanged
+  } else {
+    filtered.clear();
+    AvatarFilter(ch, filtered);
+    for (char passed : filtered) InterpretChar(static_cast<std::uint8_t>(passed), text);
+  }
   if (text.empty()) return;
   SendAndMirror(text);
 }
