@@ -43,7 +43,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::size_t kFileSize = 2 << 20;
-constexpr int kRuns = 5;
+constexpr int kRuns = 9;
 constexpr double kMostTimesCat = 5;
 constexpr double kAimTimesCat = 3;
 // cat's CPU per byte is taken as at least this much.
