@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "door/output/ansi_mirror.h"
+#include "door/output/mirror_testing.h"
 #include "door/output/terminal_state.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/local_console.h"
@@ -41,17 +42,9 @@ struct Outcome {
   }
 };
 
-enum class Way { CharacterByCharacter, Whole, UpToEachWrap, UpToEachWrapOrStop };
+using testing::MirrorWay;
 
-// Characters a stage before the caller's line might take: Ctrl+A and the
-// grave accent. Stopped before, each is then drawn on its own.
-const std::array<bool, 256> kStopBefore = [] {
-  std::array<bool, 256> stop{};
-  stop[1] = stop['`'] = true;
-  return stop;
-}();
-
-Outcome Mirrored(std::string_view text, const Start& start, Way way) {
+Outcome Mirrored(std::string_view text, const Start& start, MirrorWay way) {
   ResetAnsiMirror();
   ResetTerminalState();
   platform::ResetLocalConsole();
@@ -60,37 +53,7 @@ Outcome Mirrored(std::string_view text, const Start& start, Way way) {
   platform::LocalClearWindow();
   platform::LocalGoto(start.cursor.column, start.cursor.row);
   SetInsertMode(start.insertMode);
-  switch (way) {
-    case Way::CharacterByCharacter:
-      for (char ch : text) AnsiMirror(static_cast<std::uint8_t>(ch));
-      break;
-    case Way::Whole:
-      AnsiMirrorText(text);
-      break;
-    case Way::UpToEachWrap:
-      while (!text.empty()) {
-        const std::size_t drawn = AnsiMirrorUpToWrap(text);
-        text.remove_prefix(drawn);
-        if (!text.empty() && (drawn == 0 || !platform::TakeLocalWrap())) {
-          fuzz::Finding("the mirror stopped where no full row met a control character");
-        }
-      }
-      break;
-    case Way::UpToEachWrapOrStop:
-      while (!text.empty()) {
-        const std::size_t drawn = AnsiMirrorUpToWrap(text, kStopBefore);
-        text.remove_prefix(drawn);
-        if (text.empty()) break;
-        if (kStopBefore[static_cast<std::uint8_t>(text.front())]) {
-          platform::TakeLocalWrap();
-          AnsiMirror(static_cast<std::uint8_t>(text.front()));
-          text.remove_prefix(1);
-        } else if (drawn == 0 || !platform::TakeLocalWrap()) {
-          fuzz::Finding("the mirror stopped neither at a stop nor where a full row met a control character");
-        }
-      }
-      break;
-  }
+  if (const std::string broken = testing::DrawThroughMirror(way, text); !broken.empty()) fuzz::Finding(broken);
   SetInsertMode(false);
   Outcome outcome;
   const auto bytes = platform::VideoMemory::Screen().Bytes();
@@ -111,12 +74,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   start.cursor.row = input.ConsumeIntegralInRange(1, start.lastRow);
   start.insertMode = input.ConsumeBool();
   const std::string text = input.ConsumeRemainingBytesAsString();
-  const Outcome single = Mirrored(text, start, Way::CharacterByCharacter);
-  if (!Mirrored(text, start, Way::Whole).same(single)) fuzz::Finding("the whole text drew another screen");
-  if (!Mirrored(text, start, Way::UpToEachWrap).same(single)) {
+  const Outcome single = Mirrored(text, start, MirrorWay::CharacterByCharacter);
+  if (!Mirrored(text, start, MirrorWay::Whole).same(single)) fuzz::Finding("the whole text drew another screen");
+  if (!Mirrored(text, start, MirrorWay::UpToEachWrap).same(single)) {
     fuzz::Finding("the text up to each wrap drew another screen");
   }
-  if (!Mirrored(text, start, Way::UpToEachWrapOrStop).same(single)) {
+  if (!Mirrored(text, start, MirrorWay::UpToEachWrapOrStop).same(single)) {
     fuzz::Finding("the text up to each wrap or stop drew another screen");
   }
   return 0;

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <vector>
 
+#include "door/output/mirror_testing.h"
 #include "door/output/output_testing.h"
 #include "door/output/terminal_state.h"
 #include "platform/local_console.h"
@@ -197,15 +197,7 @@ MirrorSnapshot Snapshot() {
   return {{bytes.begin(), bytes.end()}, at.column, at.row, CurrentAttr(), RemoteAttr()};
 }
 
-enum class MirrorWay { CharacterByCharacter, Whole, UpToEachWrap, UpToEachWrapOrStop };
-
-// Characters a stage before the caller's line might take: Ctrl+A and the
-// grave accent. Stopped before, each is then drawn on its own.
-const std::array<bool, 256> kStopBefore = [] {
-  std::array<bool, 256> stop{};
-  stop[1] = stop['`'] = true;
-  return stop;
-}();
+using testing::MirrorWay;
 
 MirrorSnapshot Mirrored(std::string_view text, bool insertMode, MirrorWay way) {
   ResetAnsiMirror();
@@ -214,40 +206,7 @@ MirrorSnapshot Mirrored(std::string_view text, bool insertMode, MirrorWay way) {
   platform::LocalGoto(70, 20);
   SetRemoteAttr(0x0C);
   SetInsertMode(insertMode);
-  switch (way) {
-    case MirrorWay::CharacterByCharacter:
-      for (char ch : text) AnsiMirror(static_cast<std::uint8_t>(ch));
-      break;
-    case MirrorWay::Whole:
-      AnsiMirrorText(text);
-      break;
-    case MirrorWay::UpToEachWrap:
-      while (!text.empty()) {
-        const std::size_t drawn = AnsiMirrorUpToWrap(text);
-        text.remove_prefix(drawn);
-        // It stops only where a full row meets a control character.
-        if (!text.empty()) {
-          EXPECT_TRUE(platform::TakeLocalWrap());
-          EXPECT_GT(drawn, 0u);
-        }
-      }
-      break;
-    case MirrorWay::UpToEachWrapOrStop:
-      while (!text.empty()) {
-        const std::size_t drawn = AnsiMirrorUpToWrap(text, kStopBefore);
-        text.remove_prefix(drawn);
-        if (text.empty()) break;
-        if (kStopBefore[static_cast<std::uint8_t>(text.front())]) {
-          platform::TakeLocalWrap();
-          AnsiMirror(static_cast<std::uint8_t>(text.front()));
-          text.remove_prefix(1);
-        } else {
-          EXPECT_TRUE(platform::TakeLocalWrap());
-          EXPECT_GT(drawn, 0u);
-        }
-      }
-      break;
-  }
+  EXPECT_EQ(testing::DrawThroughMirror(way, text), "");
   SetInsertMode(false);
   return Snapshot();
 }
