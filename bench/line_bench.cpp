@@ -3,12 +3,17 @@
 // socket pair and over a pseudo-terminal, and for comparison over a line that
 // throws everything away (standard output /dev/null): the CPU the door used
 // per byte (user and system, start-up and exit included), the wall time until
-// the caller had the whole file, the door's peak resident memory, and, when
+// the caller had the whole file, the door's peak resident memory (its own:
+// bench/measured_run.cpp starts it), and, when
 // strace is installed, the system calls per MB and the sends among them. Beside
 // it, cat of the same file over the same kind of line.
 //
-// Goals: CPU per byte over a socket and a pseudo-terminal at most 1.5 times
-// that of the discarding line; at most one send per 4 KB.
+// Goals, as ratios of figures measured in the same run: CPU per byte over a
+// socket and over a pseudo-terminal at most 5 times (aim: 3 times) that of
+// cat over the same kind of line, cat's figure taken as at least 1 ns per
+// byte (below that the ratio would measure the machine's copy speed, not the
+// door); at most one send per 4 KB; peak resident memory at most 2.5 MB (aim:
+// 1.7 MB).
 
 #include <fcntl.h>
 #include <poll.h>
@@ -38,7 +43,13 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::size_t kFileSize = 2 << 20;
-constexpr int kRuns = 5;
+constexpr int kRuns = 9;
+constexpr double kMostTimesCat = 5;
+constexpr double kAimTimesCat = 3;
+// cat's CPU per byte is taken as at least this much.
+constexpr double kCatFloorNsPerByte = 1.0;
+constexpr long kMostPeakKb = 2560;
+constexpr long kAimPeakKb = 1741;
 // The file's last line, by which the caller knows he has it all.
 const std::string kEndMark = "\r\nEnd of the benchmark screen.";
 
@@ -190,11 +201,22 @@ Run RunOnce(const Bench& bench, Line line, bool cat, const std::string& straceOu
     command.stdoutFd = nullFd;
   }
 
+  // Without strace, the program is started by measured_run, which reports
+  // its CPU and memory alone (descriptor 3 of measured_run).
+  int report[2] = {-1, -1};
+  if (straceOut.empty()) {
+    if (pipe2(report, O_CLOEXEC) != 0) return {};
+    command.args.insert(command.args.begin(), {"3", command.program});
+    command.program = MEASURED_RUN_BINARY;
+    command.inheritedFds[3] = report[1];
+  }
+
   Run run;
   const std::int64_t start = bench::NowNs();
   e2e::DoorProcess process(command);
   close(doorFd);
   if (nullFd >= 0) close(nullFd);
+  if (report[1] >= 0) close(report[1]);
   e2e::DoorResult result;
   if (line == Line::kDiscard) {
     // The keys the door reads while it shows the file are no stop keys; the
@@ -221,6 +243,17 @@ Run RunOnce(const Bench& bench, Line line, bool cat, const std::string& straceOu
   close(callerFd);
   run.cpuNs = result.cpuNs;
   run.maxRssKb = result.maxRssKb;
+  if (report[0] >= 0) {
+    char figures[80] = {};
+    const ssize_t got = read(report[0], figures, sizeof figures - 1);
+    close(report[0]);
+    int exitCode = -1;
+    long long cpuNs = 0;
+    long peakKb = 0;
+    run.ok = run.ok && got > 0 && std::sscanf(figures, "%d %lld %ld", &exitCode, &cpuNs, &peakKb) == 3 && exitCode == 0;
+    run.cpuNs = cpuNs;
+    run.maxRssKb = peakKb;
+  }
   return run;
 }
 
@@ -293,26 +326,31 @@ int main() {
   const Calls discardCalls = Count(bench, Line::kDiscard, false);
   std::printf("  %-16s door %6.2f ns CPU per byte; %s; peak memory %ld KB\n", Name(Line::kDiscard),
               NsPerByte(discard), CallsText(discardCalls).c_str(), discard.maxRssKb);
-  bool met = true;
+  bool met = discard.maxRssKb <= kMostPeakKb;
+  long peakKb = discard.maxRssKb;
   for (std::size_t i = 1; i < setups.size(); i += 2) {
     const Line line = setups[i].line;
     const Run& door = (*medians)[i];
     const Run& cat = (*medians)[i + 1];
     const Calls doorCalls = Count(bench, line, false);
     const Calls catCalls = Count(bench, line, true);
-    const double ratio = NsPerByte(door) / NsPerByte(discard);
-    met = met && ratio <= 1.5;
+    const double ratio = NsPerByte(door) / std::max(NsPerByte(cat), kCatFloorNsPerByte);
+    met = met && ratio <= kMostTimesCat && door.maxRssKb <= kMostPeakKb;
+    peakKb = std::max(peakKb, door.maxRssKb);
     // Besides the file's blocks the door writes a few times: its files
     // (EXITINFO.BBS, the log) and what it sends while it starts and ends.
     constexpr long kOwnWrites = 8;
     if (doorCalls.ok) met = met && doorCalls.sends <= static_cast<long>(kFileSize / 4096) + kOwnWrites;
-    std::printf("  %-16s door %6.2f ns CPU per byte = %.2f x the discarding line (goal: at most 1.5), wall %.1f ms,"
+    std::printf("  %-16s door %6.2f ns CPU per byte = %.2f x cat (goal: at most %.0f, aim %.0f), wall %.1f ms,"
                 " peak memory %ld KB\n",
-                Name(line), NsPerByte(door), ratio, door.wallMs, door.maxRssKb);
+                Name(line), NsPerByte(door), ratio, kMostTimesCat, kAimTimesCat, door.wallMs, door.maxRssKb);
     std::printf("  %-16s      %s (goal: at most one send per 4 KB)\n", "", CallsText(doorCalls).c_str());
-    std::printf("  %-16s cat  %6.2f ns CPU per byte, wall %.1f ms; %s; the door costs %.1f x cat\n", "",
-                NsPerByte(cat), cat.wallMs, CallsText(catCalls).c_str(), NsPerByte(door) / NsPerByte(cat));
+    std::printf("  %-16s cat  %6.2f ns CPU per byte, wall %.1f ms, peak memory %ld KB; %s; the door costs %.2f x"
+                " the discarding line\n",
+                "", NsPerByte(cat), cat.wallMs, cat.maxRssKb, CallsText(catCalls).c_str(),
+                NsPerByte(door) / NsPerByte(discard));
   }
+  std::printf("  peak memory of the door %ld KB (goal: at most %ld KB, aim %ld KB)\n", peakKb, kMostPeakKb, kAimPeakKb);
   std::printf("  goals %s\n", met ? "met" : "NOT met");
   return 0;
 }

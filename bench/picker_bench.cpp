@@ -5,7 +5,9 @@
 //     areas (AREA: 999 records read) and the message areas (MAIL AREA: 1399
 //     records, the first 1000 kept); goal: below 3 ms; with the CPU time the
 //     door used until then (exec and loading included), which the load of the
-//     machine does not change;
+//     machine does not change; beside it, the time as a multiple of exec to
+//     the end of /bin/true measured in the same run (aim: 1.5 times, as far as
+//     reading the records as the BBS's other programs do allows);
 //   - the bytes the caller gets for one bar move; goal: the two rows and the
 //     shortest colour and cursor codes, nothing more.
 
@@ -30,6 +32,7 @@
 namespace {
 
 constexpr int kRuns = 30;
+constexpr double kAimTimesTrue = 1.5;
 
 // The BBS: the sample system with full area files, every area in group 1.
 struct BigBbs {
@@ -85,8 +88,9 @@ void Leave(e2e::SocketCaller& caller, e2e::DoorProcess& door) {
   door.Wait();
 }
 
-// What starting any program and seeing it end costs on this machine.
-void TimeOfAnEmptyProgram() {
+// What starting any program and seeing it end costs on this machine: the
+// median in ms.
+double TimeOfAnEmptyProgram() {
   std::vector<double> ms;
   for (int run = 0; run < kRuns; ++run) {
     e2e::DoorCommand command;
@@ -98,9 +102,10 @@ void TimeOfAnEmptyProgram() {
   }
   std::sort(ms.begin(), ms.end());
   std::printf("for comparison, exec to the end of /bin/true:     median %.2f ms\n", ms[ms.size() / 2]);
+  return ms[ms.size() / 2];
 }
 
-void TimeToFirstList(const BigBbs& bbs, const char* what, const std::vector<std::string>& words) {
+void TimeToFirstList(const BigBbs& bbs, const char* what, const std::vector<std::string>& words, double trueMs) {
   std::vector<double> ms;
   std::vector<double> cpu;
   for (int run = 0; run < kRuns; ++run) {
@@ -121,9 +126,10 @@ void TimeToFirstList(const BigBbs& bbs, const char* what, const std::vector<std:
   }
   std::sort(ms.begin(), ms.end());
   std::sort(cpu.begin(), cpu.end());
-  std::printf("exec to first list, %-32s median %.2f ms, fastest %.2f, slowest %.2f of %d (goal: below 3 ms);"
-              " CPU %.2f ms\n",
-              what, ms[ms.size() / 2], ms.front(), ms.back(), kRuns, cpu[cpu.size() / 2]);
+  const double median = ms[ms.size() / 2];
+  std::printf("exec to first list, %-32s median %.2f ms = %.2f x /bin/true (aim: %.1f), fastest %.2f, slowest %.2f"
+              " of %d (goal: below 3 ms); CPU %.2f ms\n",
+              what, median, median / trueMs, kAimTimesTrue, ms.front(), ms.back(), kRuns, cpu[cpu.size() / 2]);
 }
 
 std::string Printable(const std::string& bytes) {
@@ -187,10 +193,10 @@ int main() {
     std::printf("picker bench: the BBS could not be written\n");
     return 1;
   }
-  TimeOfAnEmptyProgram();
-  TimeToFirstList(bbs, "group list:", {});
-  TimeToFirstList(bbs, "999 file areas (AREA):", {"AREA"});
-  TimeToFirstList(bbs, "1399 message areas (MAIL AREA):", {"MAIL", "AREA"});
+  const double trueMs = TimeOfAnEmptyProgram();
+  TimeToFirstList(bbs, "group list:", {}, trueMs);
+  TimeToFirstList(bbs, "999 file areas (AREA):", {"AREA"}, trueMs);
+  TimeToFirstList(bbs, "1399 message areas (MAIL AREA):", {"MAIL", "AREA"}, trueMs);
   BytesOfABarMove(bbs);
   return 0;
 }

@@ -71,6 +71,27 @@ std::string HostPath(std::string_view dosPath) {
   }
   path = ResolveDrive(path);
 
+  // The result names each component as written when every one of them
+  // exists so, which one look at the whole path tells; repeated slashes
+  // count as one, as below.
+  std::string asWritten;
+  asWritten.reserve(path.size());
+  for (char ch : path) {
+    if (ch != '/' || asWritten.empty() || asWritten.back() != '/') asWritten += ch;
+  }
+  if (!asWritten.empty() && Exists(asWritten)) return asWritten;
+  // Mostly only the file's own name is spelt otherwise: when its directory
+  // exists as written, that name alone is looked for.
+  const std::size_t lastSlash = asWritten.rfind('/');
+  if (lastSlash != std::string::npos && lastSlash > 0 && lastSlash + 1 < asWritten.size()) {
+    const std::string directory = asWritten.substr(0, lastSlash + 1);
+    const std::string_view name = std::string_view(asWritten).substr(lastSlash + 1);
+    if (name != "." && name != ".." && Exists(directory)) {
+      const std::string match = CaseBlindMatch(directory, name);
+      return directory + (match.empty() ? std::string(name) : match);
+    }
+  }
+
   // Walk the components; once one does not exist, nothing below it can, and the
   // rest keeps its spelling.
   std::string result;

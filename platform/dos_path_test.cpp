@@ -47,6 +47,7 @@ TEST_F(DosPathTest, BackslashesAndCaseBlindComponents) {
       {R() + "\\RA\\new.dat", R() + "/RA/new.dat"},               // new file: name as written
       {R() + "\\ra\\NEWDIR\\Config.RA", R() + "/RA/NEWDIR/Config.RA"},  // below a missing one
       {R() + "//RA//./config.ra", R() + "/RA/./Config.RA"},
+      {R() + "//RA//./Config.RA", R() + "/RA/./Config.RA"},        // exact, slashes repeated
       {R() + "/LOWER/X", R() + "/lower/x"},
   };
   for (const Case& c : cases) EXPECT_EQ(HostPath(c.in), c.out) << c.in;

@@ -1,5 +1,11 @@
 #include "platform/local_console.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include <algorithm>
+#include <bit>
 #include <cstring>
 #include <utility>
 
@@ -16,10 +22,17 @@ struct ConsoleState {
 ConsoleState console;
 void (*beepHandler)() = nullptr;
 
-VideoMemory& Screen() { return VideoMemory::Screen(); }
+VideoMemory& Screen() {
+  static VideoMemory& screen = VideoMemory::Screen();
+  return screen;
+}
 
 void BlankRow(int row, int left, int right) {
-  for (int column = left; column <= right; ++column) Screen().Put(column - 1, row - 1, ' ', console.attr);
+  std::uint8_t* cell = Screen().Bytes().data() + VideoMemory::Offset(left - 1, row - 1);
+  for (int column = left; column <= right; ++column, cell += 2) {
+    cell[0] = ' ';
+    cell[1] = console.attr;
+  }
 }
 
 // Columns left..right of row from copied to row to: one block of video
@@ -31,10 +44,17 @@ void CopyRow(int from, int to, int left, int right) {
   std::memmove(bytes + VideoMemory::Offset(left - 1, to - 1), bytes + VideoMemory::Offset(left - 1, from - 1), width);
 }
 
-// Rows first..last of the window move up one; last becomes blank.
+// Rows first..last of the window move up one; last becomes blank. Rows of
+// the whole width lie one after another in video memory: one move.
 void ScrollUp(int first, int last) {
   const ConsoleWindow& w = console.window;
-  for (int row = first; row < last; ++row) CopyRow(row + 1, row, w.left, w.right);
+  if (w.left == 1 && w.right == kScreenColumns) {
+    std::uint8_t* bytes = Screen().Bytes().data();
+    std::memmove(bytes + VideoMemory::Offset(0, first - 1), bytes + VideoMemory::Offset(0, first),
+                 static_cast<std::size_t>(last - first) * kScreenColumns * 2);
+  } else {
+    for (int row = first; row < last; ++row) CopyRow(row + 1, row, w.left, w.right);
+  }
   BlankRow(last, w.left, w.right);
 }
 
@@ -45,6 +65,61 @@ void LineFeed() {
     ScrollUp(console.window.top, console.window.bottom);
   }
 }
+
+// count cells from cell on: the characters of text, each in attr. Blocks of
+// cells are put whole, the last block of a run overlapping the one before it
+// rather than the run ending cell by cell: sixteen or eight cells with SSE2,
+// four where the machine's words hold their lowest byte first.
+void PutCells(std::uint8_t* cell, const std::uint8_t* text, std::size_t count, std::uint8_t attr) {
+#if defined(__SSE2__)
+  const __m128i attrs = _mm_set1_epi8(static_cast<char>(attr));
+  const auto put16 = [&](std::size_t i) {
+    const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(cell + 2 * i), _mm_unpacklo_epi8(chars, attrs));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(cell + 2 * i + 16), _mm_unpackhi_epi8(chars, attrs));
+  };
+  const auto put8 = [&](std::size_t i) {
+    const __m128i chars = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(text + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(cell + 2 * i), _mm_unpacklo_epi8(chars, attrs));
+  };
+  if (count >= 16) {
+    std::size_t i = 0;
+    for (; i + 16 <= count; i += 16) put16(i);
+    if (i < count) put16(count - 16);
+    return;
+  }
+  if (count >= 8) {
+    put8(0);
+    put8(count - 8);
+    return;
+  }
+#endif
+  if constexpr (std::endian::native == std::endian::little) {
+    const std::uint64_t attrs4 = 0x0100010001000100ull * attr;
+    const auto put4 = [&](std::size_t i) {
+      std::uint32_t four;
+      std::memcpy(&four, text + i, sizeof four);
+      std::uint64_t cells = four;
+      cells = (cells | (cells << 16)) & 0x0000FFFF0000FFFFull;
+      cells = (cells | (cells << 8)) & 0x00FF00FF00FF00FFull;
+      cells |= attrs4;
+      std::memcpy(cell + 2 * i, &cells, sizeof cells);
+    };
+    if (count >= 4) {
+      std::size_t i = 0;
+      for (; i + 4 <= count; i += 4) put4(i);
+      if (i < count) put4(count - 4);
+      return;
+    }
+  }
+  for (std::size_t i = 0; i < count; ++i) {
+    cell[2 * i] = text[i];
+    cell[2 * i + 1] = attr;
+  }
+}
+
+// The codes LocalWrite acts on instead of putting them on the screen.
+bool IsConsoleControl(std::uint8_t ch) { return ch == 7 || ch == 8 || ch == 10 || ch == 13; }
 
 bool InWindow(int column, int row) {
   const ConsoleWindow& w = console.window;
@@ -86,8 +161,40 @@ void LocalWrite(std::uint8_t ch) {
 }
 
 void LocalWriteText(std::string_view text) {
-  for (char ch : text) LocalWrite(static_cast<std::uint8_t>(ch));
+  while (!text.empty()) {
+    const auto code =
+        std::find_if(text.begin(), text.end(), [](char ch) { return IsConsoleControl(static_cast<std::uint8_t>(ch)); });
+    const auto plain = static_cast<std::size_t>(code - text.begin());
+    LocalPutText(text.substr(0, plain));
+    if (plain == text.size()) return;
+    LocalWrite(static_cast<std::uint8_t>(text[plain]));
+    text.remove_prefix(plain + 1);
+  }
 }
+
+void LocalPutText(std::string_view text) {
+  const auto* at = reinterpret_cast<const std::uint8_t*>(text.data());
+  const auto* const end = at + text.size();
+  CursorPosition& cursor = console.cursor;
+  const ConsoleWindow& w = console.window;
+  std::uint8_t* const screen = Screen().Bytes().data();
+  while (at < end) {
+    // The last column, with its wrap, one at a time.
+    if (cursor.column >= w.right) {
+      LocalWrite(*at++);
+      continue;
+    }
+    // The characters that go on the cursor's row before its last column.
+    const auto room = static_cast<std::ptrdiff_t>(w.right - cursor.column);
+    const auto count = static_cast<std::size_t>(std::min(room, end - at));
+    PutCells(screen + VideoMemory::Offset(cursor.column - 1, cursor.row - 1), at, count, console.attr);
+    at += count;
+    cursor.column += static_cast<int>(count);
+    console.wrapped = false;
+  }
+}
+
+bool LocalWrapPending() { return console.wrapped; }
 
 void LocalGoto(int column, int row) {
   console.wrapped = false;

@@ -35,7 +35,12 @@ std::uint8_t LocalTextAttr();
 void SetLocalTextAttr(std::uint8_t attr);
 
 void LocalWrite(std::uint8_t ch);
+// LocalWrite for each character of text; the characters that go on one row
+// are put there in one go.
 void LocalWriteText(std::string_view text);
+// LocalWriteText for text that holds none of the codes 7, 8, 10 and 13 (text
+// of characters from 32 up, for one).
+void LocalPutText(std::string_view text);
 // Moves the cursor; a position outside the window is ignored.
 void LocalGoto(int column, int row);
 CursorPosition LocalCursor();
@@ -43,6 +48,8 @@ CursorPosition LocalCursor();
 // the cursor went down to the next row without scrolling, when nothing has
 // moved the cursor since; the flag is cleared by the call.
 bool TakeLocalWrap();
+// What TakeLocalWrap would answer, leaving the flag as it is.
+bool LocalWrapPending();
 // Blanks the window in the current attribute; cursor to its top-left corner.
 void LocalClearWindow();
 // Blanks from the cursor to the window's right edge; the cursor stays.

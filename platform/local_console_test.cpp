@@ -99,6 +99,64 @@ TEST_F(LocalConsoleTest, WriteTable) {
   }
 }
 
+// What the console shows and knows after some writing: the screen, the
+// cursor, the wrap flag.
+struct ConsoleSnapshot {
+  std::vector<std::uint8_t> screen;
+  CursorPosition cursor;
+  bool wrapped;
+  bool operator==(const ConsoleSnapshot& other) const {
+    return screen == other.screen && cursor.column == other.cursor.column && cursor.row == other.cursor.row &&
+           wrapped == other.wrapped;
+  }
+};
+
+ConsoleSnapshot WrittenBy(const ConsoleWindow& window, CursorPosition start, std::string_view text, bool whole) {
+  ResetLocalConsole();
+  PrefillScreen();
+  LocalSetWindow(window.left, window.top, window.right, window.bottom);
+  LocalGoto(start.column, start.row);
+  SetLocalTextAttr(0x1E);
+  if (whole) {
+    LocalWriteText(text);
+  } else {
+    for (char ch : text) LocalWrite(static_cast<std::uint8_t>(ch));
+  }
+  const auto bytes = VideoMemory::Screen().Bytes();
+  return {{bytes.begin(), bytes.end()}, LocalCursor(), LocalWrapPending()};
+}
+
+TEST_F(LocalConsoleTest, TextWrittenWholeShowsAsWrittenCharacterByCharacter) {
+  // Texts made of pieces that meet the row's edges, the window's last row
+  // and the codes, in every order a fixed sequence of choices gives.
+  const std::string pieces[] = {std::string(80, 'x'), std::string(79, 'y'), std::string(7, 'z'), "\r", "\n",
+                                "\b", "\a", "\r\n", "\x01\x1B\x7F\xFF", std::string(200, 'w'), "ab"};
+  const ConsoleWindow windows[] = {{1, 1, 80, 25}, {1, 1, 80, 23}, {10, 5, 50, 9}, {72, 2, 73, 4}, {80, 1, 80, 25}};
+  const CursorPosition starts[] = {{1, 1}, {79, 23}, {80, 25}, {40, 12}};
+  unsigned choice = 1;
+  for (const ConsoleWindow& window : windows) {
+    for (CursorPosition start : starts) {
+      if (start.column < window.left || start.column > window.right || start.row < window.top ||
+          start.row > window.bottom) {
+        start = {window.left, window.top};
+      }
+      for (int text = 0; text < 40; ++text) {
+        std::string input;
+        for (int piece = 0; piece < 6; ++piece) {
+          choice = choice * 1103515245 + 12345;
+          input += pieces[(choice >> 16) % std::size(pieces)];
+        }
+        SCOPED_TRACE(::testing::PrintToString(input));
+        SCOPED_TRACE("window " + std::to_string(window.left) + "," + std::to_string(window.top) + " start " +
+                     std::to_string(start.column) + "," + std::to_string(start.row));
+        const ConsoleSnapshot whole = WrittenBy(window, start, input, true);
+        const ConsoleSnapshot single = WrittenBy(window, start, input, false);
+        EXPECT_TRUE(whole == single);
+      }
+    }
+  }
+}
+
 TEST_F(LocalConsoleTest, AWrapToTheNextRowIsReportedOnce) {
   LocalGoto(79, 3);
   LocalWriteText("ab");

@@ -123,9 +123,7 @@ void Port::Encode(std::span<const std::uint8_t> bytes) { AppendTransmit(bytes); 
 void Port::Decode(std::span<const std::uint8_t> bytes) { AppendReceive(bytes); }
 
 void Port::AppendTransmit(std::span<const std::uint8_t> bytes) {
-  const std::size_t used = transmit_.size();
-  transmit_.resize(used + bytes.size());
-  std::memcpy(transmit_.data() + used, bytes.data(), bytes.size());
+  transmit_.insert(transmit_.end(), bytes.begin(), bytes.end());
 }
 
 void Port::AppendReceive(std::span<const std::uint8_t> bytes) {
@@ -164,6 +162,11 @@ void Port::Push() {
   }
   if (transmitHead_ == transmit_.size()) {
     transmit_.clear();
+    transmitHead_ = 0;
+  } else if (transmitHead_ >= kSendGatherSize) {
+    // A line that takes part of every write never empties the buffer: the
+    // bytes it took go, or they would pile up for the whole display.
+    transmit_.erase(transmit_.begin(), transmit_.begin() + static_cast<std::ptrdiff_t>(transmitHead_));
     transmitHead_ = 0;
   }
   offered_ = Pending();

@@ -53,10 +53,13 @@ struct PortStatusBits {
   bool transmitEmpty = false;  // everything sent has left the door
 };
 
-// Bytes the transmit buffer holds before Send waits for the line.
-inline constexpr std::size_t kTransmitBufferSize = 16384;
 // Bytes PushGathered lets gather before it writes: the size of a large write.
-inline constexpr std::size_t kSendGatherSize = 4096;
+// Each write of a caller's line costs the system (and the reader it wakes)
+// about as much as copying a few KB, so the blocks are large.
+inline constexpr std::size_t kSendGatherSize = 16384;
+// Bytes the transmit buffer holds before Send waits for the line: twice a
+// gathered block, so that a block gathers in full before the line is asked.
+inline constexpr std::size_t kTransmitBufferSize = 2 * kSendGatherSize;
 // Received bytes the port holds, taken in but not yet taken by the program:
 // screens of keys, while a door takes one key at a time.
 inline constexpr std::size_t kReceiveBufferSize = 4096;
@@ -130,6 +133,10 @@ class Port {
   void Purge();
   void SetBreak(bool on);
   void SetDtr(bool on);
+
+  // Bytes the transmit buffer holds, with those of it already written that
+  // it has not yet dropped (tests).
+  std::size_t TransmitHeld() const { return transmit_.size(); }
 
   // The descriptor to poll for received bytes.
   int InputFd() const { return inFd_; }

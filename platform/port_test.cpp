@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -487,6 +489,37 @@ TEST_F(SocketPairTest, OutputThatDoesNotMoveForTheStallLimitLosesCarrierAtALook)
     close(fds[0]);
     close(fds[1]);
   }
+}
+
+TEST(PortTest, ACallerWhoTakesTheOutputSlowlyDoesNotGrowWhatThePortHolds) {
+  // A terminal takes part of each write while its caller reads: the bytes
+  // already written must not pile up in front of those still to go.
+  int master = -1, slave = -1;
+  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  std::string error;
+  auto port = OpenPort("fd:" + std::to_string(slave), 0, &error);
+  ASSERT_TRUE(port) << error;
+  std::atomic<bool> done{false};
+  std::thread reader([&] {
+    char buffer[1000];
+    while (!done) {
+      pollfd readable{master, POLLIN, 0};
+      if (poll(&readable, 1, 10) > 0) [[maybe_unused]] const ssize_t n = read(master, buffer, sizeof buffer);
+    }
+  });
+  const std::string piece(4096, 'z');
+  std::size_t mostHeld = 0;
+  for (int sent = 0; sent < 256; ++sent) {
+    port->Send(Bytes(piece));
+    mostHeld = std::max(mostHeld, port->TransmitHeld());
+  }
+  done = true;
+  reader.join();
+  EXPECT_TRUE(port->Carrier());
+  EXPECT_LE(mostHeld, 4 * kTransmitBufferSize);
+  port->Close();
+  close(master);
+  close(slave);
 }
 
 TEST(PortTest, TerminalIsRawDuringTheSessionAndRestoredAtClose) {

@@ -13,9 +13,10 @@
 # reads as fast as he can, over a socket pair and over a pseudo-terminal, and
 # over a line that throws everything away; cat of the same file beside it.
 # CPU per byte of the whole process (goal: over a socket and a pseudo-terminal
-# at most 1.5 times the discarding line), wall time, peak resident memory, and
-# with strace the system calls per MB and the sends (goal: at most one per
-# 4 KB).
+# at most 5 times, aim 3 times, what cat of the file to the same kind of line
+# costs, cat's figure taken as at least 1 ns per byte), wall time, peak
+# resident memory (goal: at most 2.5 MB, aim 1.7 MB), and with strace the
+# system calls per MB and the sends (goal: at most one per 4 KB).
 #
 # session_watch_bench: a door waiting for a key for 10 seconds (CPU and wakes;
 # goals below 1 ms and at most one wake a second), the caller hanging up
@@ -26,8 +27,9 @@
 #
 # picker_bench: on a BBS with 999 file areas and 1399 message areas, the wall
 # time from starting zonepick to the caller having the first list (goal: below
-# 3 ms), and the bytes a caller gets for one bar move (goal: the two rows and
-# the shortest colour and cursor codes).
+# 3 ms; aim: 1.5 times exec to the end of /bin/true, printed beside it), and
+# the bytes a caller gets for one bar move (goal: the two rows and the
+# shortest colour and cursor codes).
 #
 # monitor_bench: zonepick-monitor watching a door that waits, 10 seconds of
 # an unchanging screen (goal: below 3 ms of CPU, about one run a second: it

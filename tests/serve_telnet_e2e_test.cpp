@@ -4,8 +4,8 @@
 // nodes' EXITINFO.BBS. Several callers at once each get a node of their own.
 
 #include <arpa/inet.h>
-#include <netinet/in.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/socket.h>
@@ -72,6 +72,20 @@ class Server {
   }
   int port() const { return port_; }
   std::string node(int n) const { return sample_ + "/node" + std::to_string(n); }
+  // Waits (up to 10 s) until no call holds node n: the script serving it,
+  // which holds the node's lock for the call and says how it ended, has
+  // ended. Its door is gone before that, and with it the node's activity file.
+  bool WaitUntilFree(int n) const {
+    const std::string lock = sample_ + "/node" + std::to_string(n) + ".lock";
+    for (auto deadline = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < deadline;) {
+      const int fd = open(lock.c_str(), O_RDONLY | O_CLOEXEC);
+      const bool free = fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) == 0;
+      if (fd >= 0) close(fd);
+      if (free) return true;
+      std::this_thread::sleep_for(10ms);
+    }
+    return false;
+  }
   // Ctrl-C, as the sysop stops serving; what the script said meanwhile.
   DoorResult Stop() {
     kill(-process_->pid(), SIGINT);
@@ -124,20 +138,6 @@ bool WaitForFile(const std::string& path, bool there) {
     std::this_thread::sleep_for(10ms);
   }
   return fs::exists(path) == there;
-}
-
-// Whether node n is free again: the script that answered its call holds the
-// node's lock until it has said how the call ended.
-bool WaitForNodeFree(const std::string& sample, int n) {
-  const std::string lock = sample + "/node" + std::to_string(n) + ".lock";
-  for (auto deadline = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < deadline;) {
-    const int fd = open(lock.c_str(), O_RDONLY | O_CLOEXEC);
-    const bool free = fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) == 0;
-    if (fd >= 0) close(fd);
-    if (free) return true;
-    std::this_thread::sleep_for(10ms);
-  }
-  return false;
 }
 
 // The caller's record as the sample BBS gave it to node n.
@@ -201,7 +201,7 @@ TEST(ServeTelnetE2eTest, ATelnetClientChoosesAnAreaOfTheSampleBbs) {
   EXPECT_NE(ReadFile(sample + "/ra/RA.LOG").find("Caller's terminal: code page 437 (no answer)."), std::string::npos)
       << ReadFile(sample + "/ra/RA.LOG");
 
-  EXPECT_TRUE(WaitForNodeFree(sample, 1));
+  EXPECT_TRUE(server.WaitUntilFree(1));
   const DoorResult served = server.Stop();
   EXPECT_NE(served.err.find("Node 1: call ended (exit code 0): file group 2"), std::string::npos) << served.err;
   // The log it names is there.
@@ -269,8 +269,9 @@ TEST(ServeTelnetE2eTest, CallersAtOnceEachGetANodeOfTheirOwn) {
   EXPECT_NE(ReadFile(ra + "RA.LOG").find(" RA02 Carrier lost.\r\n"), std::string::npos) << ReadFile(ra + "RA.LOG");
   ExpectUnchangedBut(ReadFile(server.node(2) + "/EXITINFO.BBS"), FreshExitInfo(2, 2), {});
 
-  EXPECT_TRUE(WaitForNodeFree(sample, 1));
-  EXPECT_TRUE(WaitForNodeFree(sample, 2));
+  // The script says how each call ended once its door is gone.
+  EXPECT_TRUE(server.WaitUntilFree(1));
+  EXPECT_TRUE(server.WaitUntilFree(2));
   const DoorResult served = server.Stop();
   const std::string monitor = BuildDir() + "/tools/monitor/zonepick-monitor ";
   for (int n : {1, 2}) {

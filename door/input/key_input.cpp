@@ -65,7 +65,7 @@ bool KeyWaiting() {
   SessionTick();
   PollLocalKeyboard();
   PollCallerLine();
-  const bool waiting = !s.localKeys.empty() || !s.remoteKeys.empty();
+  const bool waiting = KeyTakenIn();
   if (waiting) {
     s.idleTicks = 0;
     s.idleTicksAtCheck = 0;
@@ -85,6 +85,13 @@ std::uint8_t GetKey() {
   }
   return TakeKey();
 }
+
+bool KeyTakenIn() {
+  const DoorSession& s = Session();
+  return !s.localKeys.empty() || !s.remoteKeys.empty();
+}
+
+std::uint8_t TakeKeyTakenIn() { return TakeKey(); }
 
 std::uint8_t GetKeyFrom(std::string_view allowed) {
   for (;;) {

@@ -48,6 +48,13 @@ std::uint8_t GetKey();
 inline constexpr std::string_view kNoLocalKeyboardText =
     "No keyboard for a local session: no usable sysop terminal and no PORTIX_KEYS.";
 
+// A key that an earlier poll took in waits in localKeys or remoteKeys, and
+// TakeKeyTakenIn returns it: no poll, no system call.
+bool KeyTakenIn();
+// The next key taken in (KeyTakenIn must be true), as GetKey would return it
+// after its poll.
+std::uint8_t TakeKeyTakenIn();
+
 // Reads keys until one is in allowed (case-sensitive) and returns it. An
 // extended key is read whole and counts as NUL.
 std::uint8_t GetKeyFrom(std::string_view allowed);

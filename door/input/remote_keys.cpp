@@ -276,7 +276,9 @@ void PollCallerLine() {
   // polls the keys: that inner poll must not take the sequence's characters.
   static bool reading = false;
   if (reading || s.localMode || s.remoteKeys.size() >= kKeyBufferRoom) return;
-  if (!s.remoteCharAhead && !CharReceived()) return;
+  // The session step of the same poll has just looked at the line for its
+  // carrier watch, and taken in what the caller sent.
+  if (!s.remoteCharAhead && !CharReceivedAtLastLook()) return;
   reading = true;
   struct Done {
     ~Done() { reading = false; }

@@ -43,7 +43,9 @@
 namespace portix {
 
 // In a remote session, when a character is waiting and remoteKeys has room,
-// reads it (and what follows) and appends its keys.
+// reads it (and what follows) and appends its keys. Waiting means as the
+// last look at the line found it: KeyWaiting runs the session clock's step
+// first, which looks at the line for its carrier.
 void PollCallerLine();
 
 // Forgets a UTF-8 character whose rest has not come (tests).

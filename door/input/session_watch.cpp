@@ -18,6 +18,8 @@ void StartSessionWatch() {
   OutputHooks& hooks = Hooks();
   hooks.pollKeys = [] { KeyWaiting(); };
   hooks.keyWaiting = KeyWaiting;
+  hooks.keyTakenIn = KeyTakenIn;
+  hooks.takeKeyTakenIn = TakeKeyTakenIn;
   hooks.getKey = GetKey;
   hooks.putBackKey = PutBackKey;
   hooks.nodeMessagePickup = NodeMessagePickup;

@@ -1,9 +1,11 @@
 #include "door/output/ansi_mirror.h"
 
+#include <algorithm>
 #include <array>
 
 #include "door/output/terminal_encoding.h"
 #include "door/output/terminal_state.h"
+#include "door/output/text_scan.h"
 #include "platform/local_console.h"
 #include "platform/video_memory.h"
 
@@ -19,6 +21,8 @@ bool bracketSeen = false;     // the sequence in progress has had its "["
 bool privateSequence = false;  // ... and a private marker after it
 std::array<int, kMaxParams + 1> ansiParams{};  // 1-based
 int paramCount = 0;                            // may pass kMaxParams; the rest is ignored
+// Parameters above this number are all 0: a "[" clears only those up to it.
+int paramsUsed = 0;
 platform::CursorPosition savedCursor{0, 0};  // restoring before any save goes nowhere
 
 int Param(int number) { return number <= kMaxParams ? ansiParams[number] : 0; }
@@ -35,27 +39,39 @@ void ShiftLineRight() {
   }
 }
 
-std::uint8_t ApplyColour(std::uint8_t attr, int p) {
-  switch (p) {
-    case 0: return 0x07;
-    case 1: return attr | 0x08;
-    case 2: case 22: return attr & 0xF7;
-    case 4: return (attr & 0x70) | 0x01;
-    case 5: return attr | 0x80;
-    case 7: return 0x70;
-    case 8: return 0x00;
-    case 24: return (attr & 0x70) | 0x07;
-    case 25: return (attr & 0x70) | (RemoteAttr() & 0x0F);
-    case 27: return 0x07;
-    default:
-      if (p >= 30 && p <= 37) return (attr & 0xF8) | kAnsiColourMap[p - 30];
-      if (p >= 40 && p <= 47) return (attr & 0x8F) | (kAnsiColourMap[p - 40] << 4);
-      return attr;
+// What a colour parameter below 48 does to the attribute: the bits it keeps
+// and those it sets (25, which takes the caller's foreground, aside).
+struct ColourChange {
+  std::uint8_t keep = 0xFF;
+  std::uint8_t set = 0;
+};
+
+constexpr std::array<ColourChange, 48> kColourChanges = [] {
+  std::array<ColourChange, 48> changes{};
+  changes[0] = {0x00, 0x07};
+  changes[1] = {0xFF, 0x08};
+  changes[2] = changes[22] = {0xF7, 0x00};
+  changes[4] = {0x70, 0x01};
+  changes[5] = {0xFF, 0x80};
+  changes[7] = {0x00, 0x70};
+  changes[8] = {0x00, 0x00};
+  changes[24] = {0x70, 0x07};
+  changes[27] = {0x00, 0x07};
+  for (int colour = 0; colour < 8; ++colour) {
+    changes[30 + colour] = {0xF8, kAnsiColourMap[colour]};
+    changes[40 + colour] = {0x8F, static_cast<std::uint8_t>(kAnsiColourMap[colour] << 4)};
   }
+  return changes;
+}();
+
+std::uint8_t ApplyColour(std::uint8_t attr, int p) {
+  if (p >= static_cast<int>(kColourChanges.size())) return attr;
+  if (p == 25) return (attr & 0x70) | (RemoteAttr() & 0x0F);
+  const ColourChange change = kColourChanges[static_cast<std::size_t>(p)];
+  return static_cast<std::uint8_t>((attr & change.keep) | change.set);
 }
 
 void Perform(std::uint8_t ch) {
-  const platform::CursorPosition at = platform::LocalCursor();
   switch (ch) {
     case 'H':
     case 'f': {
@@ -64,18 +80,26 @@ void Perform(std::uint8_t ch) {
       platform::LocalGoto(column, row);
       break;
     }
-    case 'A':
+    case 'A': {
+      const platform::CursorPosition at = platform::LocalCursor();
       if (CountParam() < at.row) platform::LocalGoto(at.column, at.row - CountParam());
       break;
-    case 'B':
+    }
+    case 'B': {
+      const platform::CursorPosition at = platform::LocalCursor();
       platform::LocalGoto(at.column, at.row + CountParam());
       break;
-    case 'C':
+    }
+    case 'C': {
+      const platform::CursorPosition at = platform::LocalCursor();
       platform::LocalGoto(at.column + CountParam(), at.row);
       break;
-    case 'D':
+    }
+    case 'D': {
+      const platform::CursorPosition at = platform::LocalCursor();
       if (CountParam() < at.column) platform::LocalGoto(at.column - CountParam(), at.row);
       break;
+    }
     case 'J':
       if (Param(1) == 2) platform::LocalClearWindow();
       break;
@@ -101,7 +125,7 @@ void Perform(std::uint8_t ch) {
       break;
     }
     case 's':
-      savedCursor = at;
+      savedCursor = platform::LocalCursor();
       break;
     case 'u':
       platform::LocalGoto(savedCursor.column, savedCursor.row);
@@ -111,66 +135,130 @@ void Perform(std::uint8_t ch) {
   }
 }
 
+void StartSequence() {
+  ansiState = true;
+  bracketSeen = false;
+  privateSequence = false;
+}
+
+// The characters of a sequence in progress (ansiState), none of them ESC,
+// from at on until the sequence ends or the text does; returns where it
+// stopped. The count and the parameters used are kept in locals meanwhile.
+const std::uint8_t* SequenceSteps(const std::uint8_t* at, const std::uint8_t* const end) {
+  int count = paramCount;
+  int used = paramsUsed;
+  while (at < end) {
+    const std::uint8_t ch = *at++;
+    if (ch >= '0' && ch <= '9') {
+      if (count == 0) count = 1;
+      if (count > kMaxParams) continue;
+      if (count > used) used = count;
+      const int value = ansiParams[count] * 10 + (ch - '0');
+      if (value > 255) {
+        ansiState = false;
+        break;
+      }
+      ansiParams[count] = value;
+      continue;
+    }
+    if (ch == ';') {
+      if (count == 0) count = 1;
+      if (count <= kMaxParams) ++count;
+      continue;
+    }
+    if (ch == '[') {
+      count = 0;
+      // A sequence mostly has a few parameters: four are cleared without a
+      // call.
+      if (used <= 4) {
+        ansiParams[1] = ansiParams[2] = ansiParams[3] = ansiParams[4] = 0;
+      } else {
+        std::fill(ansiParams.begin() + 1, ansiParams.begin() + 1 + used, 0);
+      }
+      used = 0;
+      bracketSeen = true;
+      continue;
+    }
+    // ESC [ ? 25 l and the like: modes of the caller's terminal, nothing on
+    // the local screen. Without the "[", ESC = and ESC > are whole sequences.
+    if (bracketSeen && (ch == '?' || ch == '=' || ch == '<' || ch == '>')) {
+      privateSequence = true;
+      continue;
+    }
+    ansiState = false;
+    paramCount = count;
+    paramsUsed = used;
+    if (!privateSequence) Perform(ch);
+    return at;
+  }
+  paramCount = count;
+  paramsUsed = used;
+  return at;
+}
+
+void DrawCharacter(std::uint8_t ch, bool insertMode) {
+  if (insertMode && ch != 7 && ch != 8 && ch != 9 && ch != 10 && ch != 13) ShiftLineRight();
+  platform::LocalWrite(ch);
+}
+
+// The characters of text as AnsiMirror takes them; with stopAtWrap only up to
+// the first place where a row just filled meets a control character, and
+// with stopBefore only up to the first character it names.
+std::size_t Mirror(std::string_view text, bool stopAtWrap, const std::array<bool, 256>* stopBefore) {
+  const auto* const begin = reinterpret_cast<const std::uint8_t*>(text.data());
+  const auto* const end = begin + text.size();
+  const auto* at = begin;
+  // Nothing the mirror does changes AVATAR insert mode.
+  const bool insertMode = InsertMode();
+  while (at < end) {
+    const std::uint8_t ch = *at;
+    if (ch < 32) {
+      if (stopBefore != nullptr && (*stopBefore)[ch]) break;
+      ++at;
+      if (ch == kEsc) {
+        StartSequence();
+      } else if (ansiState) {
+        SequenceSteps(&ch, &ch + 1);
+      } else {
+        DrawCharacter(ch, insertMode);
+      }
+    } else {
+      if (stopBefore != nullptr && ch == '`' && (*stopBefore)[ch]) break;
+      // Characters from 32 up: those of a sequence in progress one by one,
+      // the text after it in one go.
+      const auto* drawn = at;
+      at = stopBefore != nullptr ? FindControlOrGrave(at + 1, end) : FindControl(at + 1, end);
+      if (ansiState) drawn = SequenceSteps(drawn, at);
+      if (insertMode) {
+        while (drawn < at) DrawCharacter(*drawn++, true);
+      } else if (drawn < at) {
+        const std::size_t count = static_cast<std::size_t>(at - drawn);
+        platform::LocalPutText(std::string_view(reinterpret_cast<const char*>(drawn), count));
+      }
+    }
+    if (stopAtWrap && at < end && platform::LocalWrapPending()) break;
+  }
+  return static_cast<std::size_t>(at - begin);
+}
+
 }  // namespace
 
 void AnsiMirror(std::uint8_t ch) {
   if (ch == kEsc) {
-    ansiState = true;
-    bracketSeen = false;
-    privateSequence = false;
-    return;
+    StartSequence();
+  } else if (ansiState) {
+    SequenceSteps(&ch, &ch + 1);
+  } else {
+    DrawCharacter(ch, InsertMode());
   }
-  if (!ansiState) {
-    if (InsertMode() && ch != 7 && ch != 8 && ch != 9 && ch != 10 && ch != 13) ShiftLineRight();
-    platform::LocalWrite(ch);
-    return;
-  }
-  if (ch == '[') {
-    paramCount = 0;
-    ansiParams.fill(0);
-    bracketSeen = true;
-    return;
-  }
-  // ESC [ ? 25 l and the like: modes of the caller's terminal, nothing on the
-  // local screen. Without the "[", ESC = and ESC > are whole sequences.
-  if (bracketSeen && (ch == '?' || ch == '=' || ch == '<' || ch == '>')) {
-    privateSequence = true;
-    return;
-  }
-  if (ch >= '0' && ch <= '9') {
-    if (paramCount == 0) paramCount = 1;
-    if (paramCount > kMaxParams) return;
-    int& param = ansiParams[paramCount];
-    const int digit = ch - '0';
-    if (param * 10 + digit > 255) {
-      ansiState = false;
-      return;
-    }
-    param = param * 10 + digit;
-    return;
-  }
-  if (ch == ';') {
-    if (paramCount == 0) paramCount = 1;
-    if (paramCount <= kMaxParams) ++paramCount;
-    return;
-  }
-  ansiState = false;
-  if (!privateSequence) Perform(ch);
 }
 
-void AnsiMirrorText(std::string_view text) {
-  std::size_t at = 0;
-  while (at < text.size()) {
-    if (ansiState || InsertMode()) {
-      AnsiMirror(static_cast<std::uint8_t>(text[at++]));
-      continue;
-    }
-    const std::size_t escape = text.find('\x1B', at);
-    const std::size_t end = escape == std::string_view::npos ? text.size() : escape;
-    platform::LocalWriteText(text.substr(at, end - at));
-    at = end;
-    if (at < text.size()) AnsiMirror(static_cast<std::uint8_t>(text[at++]));
-  }
+void AnsiMirrorText(std::string_view text) { Mirror(text, false, nullptr); }
+
+std::size_t AnsiMirrorUpToWrap(std::string_view text) { return Mirror(text, true, nullptr); }
+
+std::size_t AnsiMirrorUpToWrap(std::string_view text, const std::array<bool, 256>& stopBefore) {
+  return Mirror(text, true, &stopBefore);
 }
 
 void ResetAnsiMirror() {
@@ -179,6 +267,7 @@ void ResetAnsiMirror() {
   privateSequence = false;
   ansiParams.fill(0);
   paramCount = 0;
+  paramsUsed = 0;
   savedCursor = {0, 0};
 }
 

@@ -17,6 +17,7 @@
 // In AVATAR insert mode a drawn character first pushes the rest of its line
 // one cell to the right.
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -25,6 +26,17 @@ namespace portix {
 void AnsiMirror(std::uint8_t ch);
 // AnsiMirror for each character of text, faster for long runs of plain text.
 void AnsiMirrorText(std::string_view text);
+// AnsiMirrorText for text up to the first place where a row the cursor has
+// just filled and left (platform::LocalWrapPending) meets a control character
+// (below 32): before that character, or after it when it filled the row
+// itself. Returns the characters drawn: all of them when there is no such
+// place. The output channel tells an ANSI caller the next row there.
+std::size_t AnsiMirrorUpToWrap(std::string_view text);
+// The same, stopping besides before the first character of text that
+// stopBefore names (it may name control characters and the grave accent
+// only): the output channel draws the characters that no stage before the
+// caller's line takes for itself up to the first one that a stage takes.
+std::size_t AnsiMirrorUpToWrap(std::string_view text, const std::array<bool, 256>& stopBefore);
 
 // Forgets a sequence in progress and the saved cursor (tests).
 void ResetAnsiMirror();

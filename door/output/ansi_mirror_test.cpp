@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "door/output/mirror_testing.h"
 #include "door/output/output_testing.h"
 #include "door/output/terminal_state.h"
+#include "platform/local_console.h"
+#include "platform/video_memory.h"
 
 namespace portix {
 namespace {
@@ -176,6 +181,80 @@ TEST_F(AnsiMirrorTest, ParametersPastTheHundredthAreIgnored) {
   EXPECT_EQ(Row(1), "XY");
   EXPECT_EQ(Attr(1, 1), 0x0F);  // intensity from the first 100; the 151st (31) is lost
   EXPECT_EQ(Attr(2, 1), 0x07);
+}
+
+// The local screen and everything the mirror changes, after some text.
+struct MirrorSnapshot {
+  std::vector<std::uint8_t> screen;
+  int column, row;
+  std::uint8_t currentAttr, remoteAttr;
+  bool operator==(const MirrorSnapshot&) const = default;
+};
+
+MirrorSnapshot Snapshot() {
+  const auto bytes = platform::VideoMemory::Screen().Bytes();
+  const platform::CursorPosition at = platform::LocalCursor();
+  return {{bytes.begin(), bytes.end()}, at.column, at.row, CurrentAttr(), RemoteAttr()};
+}
+
+using testing::MirrorWay;
+
+MirrorSnapshot Mirrored(std::string_view text, bool insertMode, MirrorWay way) {
+  ResetAnsiMirror();
+  platform::ResetLocalConsole();
+  platform::LocalClearWindow();
+  platform::LocalGoto(70, 20);
+  SetRemoteAttr(0x0C);
+  SetInsertMode(insertMode);
+  EXPECT_EQ(testing::DrawThroughMirror(way, text), "");
+  SetInsertMode(false);
+  return Snapshot();
+}
+
+TEST_F(AnsiMirrorTest, TextMirroredWholeShowsAsMirroredCharacterByCharacter) {
+  const std::string pieces[] = {
+      "\x1B[", "2J", "\x1B[0;1;33;44m", "\x1B[5;10H", "\x1B[3A", "\x1B[B", "\x1B[10C", "\x1B[2D", "\x1B[K",
+      "\x1B[2L", "\x1B[M", "\x1Bs", "\x1B[u", "\x1B[300m", "\x1B[?25l", "\x1B" "5m", "\x1B[25m", ";", "12",
+      std::string(80, 'x'), std::string(79, 'y'), "abc", "\r\n", "\r", "\n", "\b", "\a", "\x03", "\xB0\xDB",
+      "\x1B[24;80H", "\x1B[25;1H", "\x1B[1;80H", std::string(300, 'w'), "[", "m", "`", "\x01",
+  };
+  unsigned choice = 7;
+  for (int text = 0; text < 400; ++text) {
+    std::string input;
+    for (int piece = 0; piece < 10; ++piece) {
+      choice = choice * 1103515245 + 12345;
+      input += pieces[(choice >> 16) % std::size(pieces)];
+    }
+    const bool insertMode = text % 5 == 0;
+    SCOPED_TRACE(::testing::PrintToString(input));
+    const MirrorSnapshot single = Mirrored(input, insertMode, MirrorWay::CharacterByCharacter);
+    EXPECT_TRUE(Mirrored(input, insertMode, MirrorWay::Whole) == single);
+    EXPECT_TRUE(Mirrored(input, insertMode, MirrorWay::UpToEachWrap) == single);
+    EXPECT_TRUE(Mirrored(input, insertMode, MirrorWay::UpToEachWrapOrStop) == single);
+  }
+}
+
+TEST_F(AnsiMirrorTest, DrawingStopsWhereAFullRowMeetsAControlCharacter) {
+  struct StopCase {
+    std::string text;
+    std::size_t drawn;
+  };
+  const std::string row(80, '-');
+  const StopCase cases[] = {
+      {row + "\x1B[0m", 80},
+      {row + "abc\r\n", 85},               // the row filled, then more text
+      {std::string(79, '-') + "\x03\r", 80},  // a glyph below 32 filled it
+      {"\x1B[3;80HX\x1B[0m", 8},
+      {"\x1B[25;80HX\r\n", 11},            // the window scrolled: no row to give
+      {row, 80},
+  };
+  for (const StopCase& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.text));
+    ResetAnsiMirror();
+    Goto(1, 1);
+    EXPECT_EQ(AnsiMirrorUpToWrap(c.text), c.drawn);
+    platform::TakeLocalWrap();
+  }
 }
 
 }  // namespace

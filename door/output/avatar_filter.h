@@ -28,8 +28,11 @@ namespace portix {
 // performed.
 void AvatarFilter(std::uint8_t ch, std::string& out);
 
-// No sequence is being collected: every character from 32 up passes unchanged.
+// No sequence is being collected: every character passes unchanged but
+// those that start a sequence, Ctrl+L (12), Ctrl+V (22) and Ctrl+Y (25), one
+// bit each here (bit n: character n).
 bool AvatarFilterIdle();
+inline constexpr std::uint32_t kAvatarSequenceStarts = (1u << 12) | (1u << 22) | (1u << 25);
 
 // Forgets a sequence being collected (tests).
 void ResetAvatarFilter();

@@ -133,6 +133,11 @@ bool CharReceived() {
   return !putBack.empty() || port->DataReady();
 }
 
+bool CharReceivedAtLastLook() {
+  platform::Port* port = Line();
+  return port != nullptr && (!putBack.empty() || port->DataReady());
+}
+
 void PutBackReceived(std::string_view bytes) {
   putBack.append(bytes.substr(0, kPutBackRoom - std::min(putBack.size(), kPutBackRoom)));
 }

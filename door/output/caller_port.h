@@ -11,7 +11,7 @@
 // and from failed writes, never by a system call per character.
 //
 // Output is gathered: SendChar and SendText queue, and the line is written
-// once 4 KB (platform::kSendGatherSize) wait, so that a long text leaves in
+// once 16 KB (platform::kSendGatherSize) wait, so that a long text leaves in
 // large writes. Whatever waits goes out before every wait of the program
 // (platform::SetBeforeWait), at PortStatus and every wait for the line, at
 // PushOutput, SetDTR(false) and ClosePort: an interactive caller is never
@@ -48,6 +48,9 @@ void SendText(std::string_view text);
 // ask CharReceived first). 0 without a port or once carrier is gone.
 std::uint8_t ReceiveChar();
 bool CharReceived();
+// Whether a received character waits as the last look at the line found it
+// (CharReceived, CarrierPresent, PortStatus): no look of its own.
+bool CharReceivedAtLastLook();
 bool CarrierPresent();
 
 // Bytes read from the line that are the caller's keys after all (typed while

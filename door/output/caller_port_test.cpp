@@ -92,13 +92,13 @@ TEST_F(CallerPortTest, LocalModeSendsNothingButStillSeesCarrier) {
   EXPECT_TRUE(CarrierPresent());
 }
 
-TEST_F(CallerPortTest, OutputGathersUntil4KbWaitOrTheProgramWaits) {
+TEST_F(CallerPortTest, OutputGathersUntilABlockWaitsOrTheProgramWaits) {
   Open();
   const std::uint64_t writesAtStart = LineWrites();
   const std::string block(platform::kSendGatherSize - 1, 'x');
   SendText(block);
   EXPECT_EQ(Received(), "");
-  SendChar('y');  // now 4 KB wait: they go in one write
+  SendChar('y');  // now a block waits: it goes in one write
   EXPECT_EQ(Received(), block + "y");
   EXPECT_EQ(LineWrites(), writesAtStart + 1);
 

@@ -62,6 +62,12 @@ class ControlCodeScope {
 // One step: appends the text ch yields to out (often nothing).
 void InterpretControl(std::uint8_t ch, std::string& out);
 
+// The characters below 32 that InterpretControl yields as themselves while
+// no pair or collection is pending, one bit each (bit n: character n): all
+// but Ctrl+A, Ctrl+F, Ctrl+G, Ctrl+K, Ctrl+W, Ctrl+X and Ctrl+Z.
+inline constexpr std::uint32_t kControlsPassedOn =
+    ~((1u << 1) | (1u << 6) | (1u << 7) | (1u << 11) | (1u << 23) | (1u << 24) | (1u << 26));
+
 // A pair is half read or a collection is open: the next character must come
 // here, whatever it is.
 bool ControlPending();

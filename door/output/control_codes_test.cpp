@@ -439,6 +439,25 @@ TEST_F(ControlCodesTest, SingleControlCharacters) {
   EXPECT_EQ(Sent(), "\x1B[K");
 }
 
+TEST_F(ControlCodesTest, TheControlsPassedOnAreTheOnesThatYieldThemselves) {
+  // The output channel passes these on in runs without the step.
+  Hooks().getKey = [] { return std::uint8_t{13}; };
+  Hooks().delayWithKeys = [](std::uint32_t) {};
+  for (const bool commandsAllowed : {false, true}) {
+    Session().raConfig.SetU8(ra_config::kTextCommandsAllowed, commandsAllowed ? 1 : 0);
+    for (int ch = 0; ch < 32; ++ch) {
+      SCOPED_TRACE(ch);
+      ResetControlCodes();
+      std::string out;
+      InterpretControl(static_cast<std::uint8_t>(ch), out);
+      EXPECT_EQ(out == std::string(1, static_cast<char>(ch)), ((kControlsPassedOn >> ch) & 1) != 0);
+      EXPECT_EQ(ControlPending(), ch == kCtrlF || ch == kCtrlK || (ch == 24 && commandsAllowed));
+    }
+  }
+  ResetControlCodes();
+  Sent();
+}
+
 TEST_F(ControlCodesTest, CtrlKXHangsUpARemoteCaller) {
   Session().localMode = true;
   Write("\x0bX");

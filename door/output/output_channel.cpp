@@ -32,6 +32,7 @@ constexpr int kMaxLineLength = kChannelBufferSize - 2;
 class ChannelOutputBuffer : public std::streambuf {
  public:
   ChannelOutputBuffer() { Reset(); }
+  bool Empty() const { return pptr() == pbase(); }
 
  protected:
   int_type overflow(int_type ch) override {
@@ -110,13 +111,50 @@ void RestoreOutputChannel() {
 
 bool OutputChannelInstalled() { return installed; }
 
-void WriteOutput(std::string_view text) { std::cout.write(text.data(), static_cast<std::streamsize>(text.size())); }
+void WriteOutput(std::string_view text) {
+  // What std::cout would hand the channel, without the stream's work on the
+  // way: with its buffer empty, a write is handed over in pieces of the
+  // buffer's size, and an empty one as one empty piece.
+  if (installed && std::cout.rdbuf() == &channelOutput && channelOutput.Empty() && std::cout.good() &&
+      (std::cout.flags() & std::ios::unitbuf)) {
+    do {
+      const std::string_view piece = text.substr(0, kChannelBufferSize);
+      ChannelWrite(piece);
+      text.remove_prefix(piece.size());
+    } while (!text.empty());
+    return;
+  }
+  std::cout.write(text.data(), static_cast<std::streamsize>(text.size()));
+}
 
 namespace {
 
-// Characters that may stand for something in the output path: the AVATAR
-// codes, the ANSI escape and the BBS's control codes are all below 32.
-bool MaybeCode(char ch) { return static_cast<std::uint8_t>(ch) < 32 || ch == '`'; }
+// The characters that the stages before the caller's line may take for
+// themselves while they are idle: the AVATAR codes, the grave accent and the
+// control characters the control-code step acts on. Every other character
+// goes on as it is, the same to the caller and to the local mirror.
+class AttentionTable {
+ public:
+  // For the control characters the control-code step passes on.
+  const std::array<bool, 256>& For(std::uint32_t controlsPassedOn) {
+    const std::uint32_t passed = controlsPassedOn & ~kAvatarSequenceStarts;
+    if (!built_ || passed != passed_) {
+      for (int ch = 0; ch < 256; ++ch) {
+        table_[static_cast<std::size_t>(ch)] = ch < 32 ? ((passed >> ch) & 1) == 0 : ch == '`';
+      }
+      passed_ = passed;
+      built_ = true;
+    }
+    return table_;
+  }
+
+ private:
+  std::array<bool, 256> table_{};
+  std::uint32_t passed_ = 0;
+  bool built_ = false;
+};
+
+AttentionTable attentionTable;
 
 // A character drawn in the last column sends the local cursor to the next
 // row at once. Many ANSI terminals keep their cursor in that column until the
@@ -140,12 +178,37 @@ void SendAndMirror(std::string_view text) {
   KeepCallerInStepAfterWrap();
 }
 
+// The characters from the start of text that no stage before the caller's
+// line takes for itself, up to the first that one takes (attention names
+// it): drawn and sent as if each control character among them and each run
+// of the others had gone through on its own, so the ANSI caller is told the
+// next row wherever a full row meets a control character. Each stretch is
+// drawn before it is sent, so that where a row was filled is known before
+// the caller's bytes go out. Returns the characters passed on.
+std::size_t SendAndMirrorPassing(std::string_view text, const std::array<bool, 256>& attention) {
+  std::size_t passed = 0;
+  for (;;) {
+    const std::size_t drawn = AnsiMirrorUpToWrap(text.substr(passed), attention);
+    if (drawn == 0) return passed;
+    if (passed == 0) CountScreenDrawing();
+    SendShownText(text.substr(passed, drawn));
+    KeepCallerInStepAfterWrap();
+    passed += drawn;
+    if (passed == text.size() || attention[static_cast<std::uint8_t>(text[passed])]) return passed;
+  }
+}
+
 // The interpretation of one written character, in full.
 void WriteCharacter(char written, std::string& filtered, std::string& text) {
-  filtered.clear();
-  AvatarFilter(static_cast<std::uint8_t>(written), filtered);
+  const auto ch = static_cast<std::uint8_t>(written);
   text.clear();
-  for (char ch : filtered) InterpretChar(static_cast<std::uint8_t>(ch), text);
+  if (AvatarFilterIdle() && (ch >= 32 || ((kAvatarSequenceStarts >> ch) & 1) == 0)) {
+    InterpretChar(ch, text);  // what the filter passes on unchanged
+  } else {
+    filtered.clear();
+    AvatarFilter(ch, filtered);
+    for (char passed : filtered) InterpretChar(static_cast<std::uint8_t>(passed), text);
+  }
   if (text.empty()) return;
   SendAndMirror(text);
 }
@@ -181,22 +244,18 @@ void ChannelWrite(std::string_view pending) {
         continue;
       }
       // A run of characters that no stage takes for itself goes on whole:
-      // the same bytes to the caller, then to the local mirror.
+      // the same bytes to the caller and to the local mirror.
       const bool stagesIdle = AvatarFilterIdle() && !OutputCodeOpen() &&
                               (hooks.controlPending == nullptr || !hooks.controlPending());
-      std::size_t end = at;
       if (stagesIdle) {
-        while (end < pending.size() && !MaybeCode(pending[end])) ++end;
+        at += SendAndMirrorPassing(pending.substr(at), attentionTable.For(hooks.controlsPassedOn));
+        if (at == pending.size()) break;
       }
-      if (end == at) {
-        // Its interpretation may write (a nested piece), which may find a
-        // stop key.
-        WriteCharacter(pending[at++], filtered, text);
-        stopStep = stopStepDue(false);
-        continue;
-      }
-      SendAndMirror(pending.substr(at, end - at));
-      at = end;
+      // A character a stage takes, or any while a stage is inside a sequence
+      // of its own. Its interpretation may write (a nested piece), which may
+      // find a stop key.
+      WriteCharacter(pending[at++], filtered, text);
+      stopStep = stopStepDue(false);
     }
     --writeDepth;
   }

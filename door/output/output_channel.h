@@ -8,7 +8,10 @@
 //
 // The stop-key check, the poll of the keyboards after a piece and the
 // drawing of the sysop's screen come at the pieces door/output/output_looks.h
-// calls for, not at every piece.
+// calls for, not at every piece. Characters that no stage before the
+// caller's line takes for itself (text, escape sequences, line ends) go on
+// in runs, to the caller and the local mirror alike, with the same effect as
+// one by one.
 //
 // std::cout gets a buffer of 128 characters and unitbuf, so the channel sees
 // the text of one write call (one operator<<, one write()), or a 128-character

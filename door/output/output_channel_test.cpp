@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "door/output/ansi_mirror.h"
 #include "door/output/output_hooks.h"
 #include "door/output/output_testing.h"
 #include "door/output/terminal_state.h"
@@ -83,6 +84,43 @@ TEST_F(OutputChannelTest, AnAnsiCallerIsToldTheNextRowAfterAFullRow) {
   Goto(1, 10);
   Write(row + "more");
   EXPECT_EQ(Sent(), row + "more");
+}
+
+TEST_F(OutputChannelTest, TheNextRowIsGivenWhereAFullRowMeetsACodeOrTheEndOfAWrite) {
+  // Where the position goes in the caller's bytes: after the character that
+  // filled the row, when a control character or a grave-accent code follows,
+  // or the write ends there; not while printable text goes on.
+  const std::string row(80, '-');
+  const std::string row79(79, '-');
+  struct Case {
+    const char* name;
+    std::vector<std::string> writes;
+    std::string sent;
+  };
+  const Case cases[] = {
+      {"an escape sequence follows", {row + "\x1B[1mx"}, row + "\x1B[4H\x1B[1mx"},
+      {"a sequence, then text goes on", {row79 + "\x1B[1mAB"}, row79 + "\x1B[1mAB"},
+      {"a glyph below 32 fills the row", {row79 + "\x03y"}, row79 + "\x03\x1B[4Hy"},
+      {"a glyph, then a line end", {row79 + "\x03\r\nz"}, row79 + "\x03\x1B[4H\r\nz"},
+      {"a backspace follows", {row + "\bq"}, row + "\x1B[4H\bq"},
+      {"a bell follows", {row + "\a"}, row + "\x1B[4H\a"},
+      {"a grave-accent code follows", {row + "`f14:x"}, row + "\x1B[4H\x1B[1;33mx"},
+      {"a doubled grave accent follows", {row + "``x"}, row + "\x1B[4H`x"},
+      {"the write ends", {row, "abc"}, row + "\x1B[4Habc"},
+      {"a sequence cut between writes", {row + "\x1B[", "1mx"}, row + "\x1B[4H\x1B[1mx"},
+      {"box drawing fills the row", {row79 + "\xC4\x1B[0m"}, row79 + "\xC4\x1B[4H\x1B[0m"},
+      {"a position first", {row79 + "\x1B[3;80HX\x1B[0m"}, row79 + "\x1B[3;80HX\x1B[4H\x1B[0m"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetAnsiMirror();
+    SetCurrentAttr(7);
+    SetRemoteAttr(7);
+    Goto(1, 3);
+    Sent();
+    for (const std::string& text : c.writes) Write(text);
+    EXPECT_EQ(Sent(), c.sent);
+  }
 }
 
 TEST_F(OutputChannelTest, StreamOutputOfEveryKindGoesThroughTheChannel) {

@@ -20,6 +20,7 @@ void PlainDelay(std::uint32_t ms) {
 OutputHooks& Hooks() {
   static OutputHooks hooks{
       .interpretControl = InterpretControl,
+      .controlsPassedOn = kControlsPassedOn,
       .controlPending = ControlPending,
       .controlPairText = ControlPairText,
       .skipCharacter = StopKeyStep,
@@ -27,6 +28,8 @@ OutputHooks& Hooks() {
       .pollKeys = nullptr,
       .keyWaiting = AnyKeyWaiting,
       .getKey = WaitForAnyKey,
+      .keyTakenIn = nullptr,
+      .takeKeyTakenIn = nullptr,
       .putBackKey = PutBackAnyKey,
       .nodeMessagePickup = nullptr,
       .showStatusPage = nullptr,

@@ -16,9 +16,14 @@ struct OutputHooks {
   // The control-code step: every character that is not part of a grave-accent
   // code. Appends to out the text ch yields (often nothing). Default:
   // InterpretControl, the BBS's control codes. Contract: unless
-  // controlPending says otherwise, a character from 32 up yields itself, so
-  // the channel passes runs of such characters on without calling the step.
+  // controlPending says otherwise, a character from 32 up yields itself, and
+  // so does each character below 32 that controlsPassedOn names, so the
+  // channel passes runs of such characters on without calling the step.
   void (*interpretControl)(std::uint8_t ch, std::string& out);
+  // The characters below 32 that interpretControl yields as themselves (bit
+  // n: character n); set with it. Default: kControlsPassedOn
+  // (door/output/control_codes.h).
+  std::uint32_t controlsPassedOn;
   // True while the control-code step is inside a sequence of its own (a
   // pending pair, a collection) and must see every character. Not set: never.
   // Default: ControlPending.
@@ -34,8 +39,8 @@ struct OutputHooks {
   // Whether skipCharacter must see the characters from here on: asked with
   // newPiece at the start of each written piece that looks for keys
   // (door/output/output_looks.h), and without it at the start of the other
-  // pieces and after every character skipCharacter saw or that went through
-  // the interpreter alone. While it answers false, runs of characters go on
+  // pieces and after every character skipCharacter saw or that a stage
+  // before the caller's line took for itself. While it answers false, runs of characters go on
   // whole without skipCharacter; so it must cost no system call unless
   // newPiece. Not set: always. Default: StopCheckDue
   // (door/output/stop_keys.h).
@@ -49,6 +54,11 @@ struct OutputHooks {
   // The next key, waiting for it: one character, or 0 and then the scan code
   // of an extended key. Default: WaitForAnyKey.
   std::uint8_t (*getKey)();
+  // A key taken in by an earlier poll waits, and takeKeyTakenIn returns it
+  // as getKey would, both without a poll: the stop-key step judges the keys
+  // that wait one per character at no system call. Not set: the step polls.
+  bool (*keyTakenIn)();
+  std::uint8_t (*takeKeyTakenIn)();
   // Puts the key getKey returned last back in front of the keys waiting, so
   // that it is read again next. Default: PutBackAnyKey.
   void (*putBackKey)(std::uint8_t key);

@@ -6,10 +6,10 @@
 // piece of output costs far less. So the channel does not look at every piece
 // it takes, but at the first piece after one of these:
 //   - the caller's line was written to or waited for since its last look:
-//     about once per 4 KB while the caller keeps up (the line is written in
-//     gathered blocks), and at every piece while a slow line holds the output
-//     back;
-//   - 8 KB of text went through the channel since its last look: for a local
+//     about once per 16 KB while the caller keeps up (the line is written in
+//     gathered blocks, platform::kSendGatherSize), and at every piece while a
+//     slow line holds the output back;
+//   - 32 KB of text went through the channel since its last look: for a local
 //     session, and a caller whose carrier is gone; twice what the line
 //     gathers, so that while the line is written the looks follow its writes;
 //   - the stop keys were set anew (CallForOutputLook).
@@ -24,7 +24,7 @@ namespace portix {
 
 // Text that goes through the channel between two looks when nothing else
 // calls for one.
-inline constexpr std::size_t kOutputLookBytes = 8192;
+inline constexpr std::size_t kOutputLookBytes = 32768;
 
 // Whether the next piece would look, without counting anything.
 bool OutputLookDue();

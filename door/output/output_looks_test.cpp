@@ -67,9 +67,9 @@ TEST_F(OutputLooksTest, ALongOutputLeavesInLargeWritesAndLooksUpAtEachOfThem) {
   EXPECT_EQ(received.size(), text.size());
   EXPECT_TRUE(received == text) << "the caller got other bytes";
 
-  // About one write per 4 KB, not one per piece; a caller who falls behind
-  // now and then (a busy machine) costs a write that the line takes only in
-  // part, or a wait.
+  // About one write per gathered block, not one per piece; a caller who
+  // falls behind now and then (a busy machine) costs a write that the line
+  // takes only in part, or a wait.
   const std::uint64_t pieces = text.size() / 128;
   const std::uint64_t blocks = text.size() / platform::kSendGatherSize;
   EXPECT_LE(writes, blocks * 3 / 2) << "writes for " << pieces << " pieces";
@@ -81,7 +81,7 @@ TEST_F(OutputLooksTest, ALongOutputLeavesInLargeWritesAndLooksUpAtEachOfThem) {
   EXPECT_GE(static_cast<std::uint64_t>(polls), text.size() / kOutputLookBytes);
 }
 
-TEST_F(OutputLooksTest, ALocalSessionLooksUpEvery8Kb) {
+TEST_F(OutputLooksTest, ALocalSessionLooksUpAfterEachStretchOfOutput) {
   Session().localMode = true;
   WriteInPieces(PlainText(1 << 20));
   EXPECT_EQ(Sent(), "");

@@ -18,13 +18,22 @@ bool HasStopMark(const std::string& keys) { return !keys.empty() && keys.front()
 
 bool IsStopKey(std::uint8_t key) { return Session().stopKeys.find(static_cast<char>(key)) != std::string::npos; }
 
+// The next key: one taken in already when there is one, without a poll.
+std::uint8_t NextKey() {
+  const OutputHooks& hooks = Hooks();
+  if (hooks.keyTakenIn != nullptr && hooks.takeKeyTakenIn != nullptr && hooks.keyTakenIn()) {
+    return hooks.takeKeyTakenIn();
+  }
+  return hooks.getKey();
+}
+
 // Reads one waiting key for a stop-key check. True for a stop key, which is
 // put back; extended keys and other keys are dropped.
 bool ReadStopKey() {
   const OutputHooks& hooks = Hooks();
-  const std::uint8_t key = hooks.getKey();
+  const std::uint8_t key = NextKey();
   if (key == 0) {
-    hooks.getKey();  // the scan code
+    NextKey();  // the scan code
     return false;
   }
   if (!IsStopKey(key)) return false;
@@ -88,7 +97,11 @@ bool StopKeyStep() {
   if (s.stopKeys.empty()) return false;
   if (HasStopMark(s.stopKeys)) return true;
   keySeen = false;
-  if (!Hooks().keyWaiting()) return false;
+  // While keys taken in wait, each character judges one of them without a
+  // look at the keyboards; only when none is left does it look.
+  const OutputHooks& hooks = Hooks();
+  const bool takenIn = hooks.keyTakenIn != nullptr && hooks.takeKeyTakenIn != nullptr && hooks.keyTakenIn();
+  if (!takenIn && !hooks.keyWaiting()) return false;
   if (ReadStopKey()) {
     s.stopKeys.insert(s.stopKeys.begin(), kStopAsked);
     if (s.stopKeys.size() > kStopKeysMax) s.stopKeys.pop_back();

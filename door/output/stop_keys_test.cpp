@@ -72,6 +72,50 @@ TEST_F(StopKeysTest, OutputStopsAfterTheCharacterAtWhichAStopKeyCame) {
   }
 }
 
+// Keys a poll of the session took in, and the polls made.
+std::string keysTakenIn;
+int keyPolls = 0;
+
+TEST_F(StopKeysTest, KeysTakenInAreJudgedOnePerCharacterWithoutAPoll) {
+  const OutputHooks saved = Hooks();
+  const auto take = [] {
+    const auto key = static_cast<std::uint8_t>(keysTakenIn.front());
+    keysTakenIn.erase(0, 1);
+    return key;
+  };
+  Hooks().keyTakenIn = [] { return !keysTakenIn.empty(); };
+  Hooks().takeKeyTakenIn = take;
+  Hooks().getKey = take;
+  Hooks().keyWaiting = [] {
+    ++keyPolls;
+    return !keysTakenIn.empty();
+  };
+  Hooks().putBackKey = [](std::uint8_t key) { keysTakenIn.insert(keysTakenIn.begin(), static_cast<char>(key)); };
+  struct Case {
+    const char* what;
+    std::string takenIn;
+    std::string sent;  // of "abcdef"
+    std::string left;
+  } const cases[] = {
+      {"other keys, then a stop key", "xyS", "abc", "S"},
+      {"an extended key is dropped whole", "\0sxs"s, "abc", "s"},
+      {"only other keys", "xy", "abcdef", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetStopKeys("sS");
+    keysTakenIn = c.takenIn;
+    keyPolls = 0;
+    Write("abcdef");
+    EXPECT_EQ(Sent(), c.sent);
+    EXPECT_EQ(keysTakenIn, c.left);
+    // The look at the start of the piece, and one when the keys ran out.
+    EXPECT_EQ(keyPolls, c.sent.size() == 6 ? 2 : 1);
+  }
+  SetStopKeys("");
+  Hooks() = saved;
+}
+
 TEST_F(StopKeysTest, StopKeyPressedReadsOnlyWhatItMust) {
   struct Case {
     const char* what;

@@ -1,6 +1,7 @@
 #include "door/output/terminal_encoding.h"
 
 #include <cstdlib>
+#include <initializer_list>
 
 namespace portix {
 
@@ -23,27 +24,29 @@ std::string AnsiColourCode(std::uint8_t from, std::uint8_t to) {
   bool boldChanged = (changed & 0x08) != 0;
   bool blinkChanged = (changed & 0x80) != 0;
 
-  std::string params;
+  // ESC [ and at most "0;1;5;3f;4b" with the final "m": built in place.
+  char code[16] = {kEsc, '['};
+  std::size_t size = 2;
+  const auto add = [&code, &size](std::initializer_list<char> parameter) {
+    for (char ch : parameter) code[size++] = ch;
+    code[size++] = ';';
+  };
   // SGR can switch intensity and blink on but has no portable "off" for them:
   // reset to grey on black and name everything that differs from that.
   if ((boldChanged && !bold) || (blinkChanged && !blink)) {
-    params = "0;";
+    add({'0'});
     fgChanged = fg != 7;
     bgChanged = bg != 0;
     boldChanged = bold;
     blinkChanged = blink;
   }
-  if (boldChanged && bold) params += "1;";
-  if (blinkChanged && blink) params += "5;";
-  if (fgChanged) params += {'3', static_cast<char>('0' + fg), ';'};
-  if (bgChanged) params += {'4', static_cast<char>('0' + bg), ';'};
+  if (boldChanged && bold) add({'1'});
+  if (blinkChanged && blink) add({'5'});
+  if (fgChanged) add({'3', static_cast<char>('0' + fg)});
+  if (bgChanged) add({'4', static_cast<char>('0' + bg)});
   // Never empty: the attributes differ in at least one of the four parts.
-  params.pop_back();
-
-  std::string code{kEsc, '['};
-  code += params;
-  code += 'm';
-  return code;
+  code[size - 1] = 'm';
+  return std::string(code, size);
 }
 
 std::string AvatarColourCode(std::uint8_t from, std::uint8_t to) {
