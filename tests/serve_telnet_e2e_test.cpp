@@ -243,6 +243,7 @@ TEST(ServeTelnetE2eTest, CallersAtOnceEachGetANodeOfTheirOwn) {
   ASSERT_TRUE(Send(first.fd(), "\r"));
   first.End();
   ASSERT_TRUE(WaitForFile(ra + "UserDoes.1", false));
+  ASSERT_TRUE(server.WaitUntilFree(1));  // the door is gone, its record written
   const std::string firstChoice = ReadFile(server.node(1) + "/EXITINFO.BBS");
   EXPECT_EQ(U16(firstChoice, x::kFileGroup), 2);
 
@@ -257,6 +258,7 @@ TEST(ServeTelnetE2eTest, CallersAtOnceEachGetANodeOfTheirOwn) {
   ASSERT_TRUE(Send(next.fd(), "\r"));  // its first area
   next.End();
   ASSERT_TRUE(WaitForFile(ra + "UserDoes.1", false));
+  ASSERT_TRUE(server.WaitUntilFree(1));
   const std::string nextChoice = ReadFile(server.node(1) + "/EXITINFO.BBS");
   EXPECT_EQ(U16(nextChoice, x::kFileGroup), 1);
   ExpectUnchangedBut(nextChoice, FreshExitInfo(2, 1), {x::kFileArea, x::kFileGroup});
@@ -266,12 +268,10 @@ TEST(ServeTelnetE2eTest, CallersAtOnceEachGetANodeOfTheirOwn) {
   second.client->Wait(10s);
   second.line->HangUp();
   ASSERT_TRUE(WaitForFile(ra + "UserDoes.2", false));
+  ASSERT_TRUE(server.WaitUntilFree(2));
   EXPECT_NE(ReadFile(ra + "RA.LOG").find(" RA02 Carrier lost.\r\n"), std::string::npos) << ReadFile(ra + "RA.LOG");
   ExpectUnchangedBut(ReadFile(server.node(2) + "/EXITINFO.BBS"), FreshExitInfo(2, 2), {});
 
-  // The script says how each call ended once its door is gone.
-  EXPECT_TRUE(server.WaitUntilFree(1));
-  EXPECT_TRUE(server.WaitUntilFree(2));
   const DoorResult served = server.Stop();
   const std::string monitor = BuildDir() + "/tools/monitor/zonepick-monitor ";
   for (int n : {1, 2}) {
