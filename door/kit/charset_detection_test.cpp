@@ -136,7 +136,8 @@ TEST_F(ChooseCallerCharsetTest, TheTerminalsAnswerChoosesAndTheKeysAroundItAreKe
     // What the caller sent after the answer is in the line by now.
     EXPECT_EQ(BytesForTheDoor(), c.keys) << c.what;
     if (c.logged.find("no answer") != std::string::npos) {
-      EXPECT_GE(took, std::chrono::milliseconds(kCharsetAnswerMs)) << c.what;
+      // The door counts its half second in whole milliseconds of the clock.
+      EXPECT_GE(took, std::chrono::milliseconds(kCharsetAnswerMs - 2)) << c.what;
     }
   }
 }
