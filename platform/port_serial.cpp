@@ -44,11 +44,16 @@ class SerialPort : public Port {
   void PurgeSystem() override { tcflush(fd_, TCOFLUSH); }
   void RestoreLine() override {
     // The BBS keeps the line after the door: its modes come back, DTR stays.
-    // Without carrier nobody takes what is still queued, and flow control may
-    // hold it for good; restoring after the drain would then never return.
+    // Without carrier nobody may take what is still queued, and flow control
+    // may hold it for good; restoring after the drain would then never return.
+    // A modem's carrier says the caller is gone: what is queued goes. A line
+    // without modem lines (a null-modem cable, an emulator's pseudo-terminal)
+    // cannot tell: what the door wrote last (a goodbye before its hang-up)
+    // stays for the other end to read, and the modes come back at once.
     const std::optional<bool> dcd = ModemCarrier();
-    if (!Carrier() || (dcd && !*dcd)) tcflush(fd_, TCOFLUSH);
-    tcsetattr(fd_, TCSADRAIN, &saved_);
+    const bool gone = !Carrier() || (dcd && !*dcd);
+    if (gone && hasModemLines_) tcflush(fd_, TCOFLUSH);
+    tcsetattr(fd_, gone ? TCSANOW : TCSADRAIN, &saved_);
   }
 
  private:

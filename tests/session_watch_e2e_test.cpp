@@ -206,7 +206,8 @@ TEST_F(SessionWatchE2eTest, AHangUpByTheDoorEndsItAtOnceOnEveryLine) {
       // then, or the caller's side would read as hung up.
       if (l.line == Line::kStandardStreams) terminal->CloseDoorEnd();
       const std::string visible = h.shown.substr(0, h.shown.find('\x0B'));
-      ASSERT_NE(ReadUntil(callerFd, visible).find(visible), std::string::npos) << door.Wait(1s).err;
+      const std::string seen = ReadUntil(callerFd, visible);
+      ASSERT_NE(seen.find(visible), std::string::npos) << ::testing::PrintToString(seen) << door.Wait(1s).err;
       const auto hangUp = std::chrono::steady_clock::now();
       if (!h.sysopKeys.empty()) {
         ASSERT_TRUE(keys.Type(h.sysopKeys));
