@@ -7,7 +7,9 @@ std::string AnsiText(std::size_t size) {
   std::string text;
   unsigned line = 0;
   while (text.size() < size) {
-    text += "\x1B[" + std::to_string(line % 23 + 1) + ";1H";
+    // A long screen mostly scrolls; now and then a box or a menu puts its
+    // line in place.
+    if (line % 8 == 0) text += "\x1B[" + std::to_string(line % 23 + 1) + ";1H";
     for (int run = 0; run < 6; ++run) {
       text += kColours[(line + run) % 5];
       text += "The Harbour Light BBS ";

@@ -6,8 +6,9 @@
 
 namespace bench {
 
-// size bytes of ANSI screen text: text runs in changing colours, cursor
-// positioning, line ends, now and then a grave-accent colour code.
+// size bytes of ANSI screen text: text runs in changing colours, line
+// ends that scroll the screen, now and then a cursor position and a
+// grave-accent colour code.
 std::string AnsiText(std::size_t size);
 
 }  // namespace bench

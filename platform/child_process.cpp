@@ -9,6 +9,8 @@
 
 #include <cerrno>
 
+#include "platform/video_memory.h"
+
 namespace platform {
 namespace {
 
@@ -104,6 +106,9 @@ ChildResult RunChildProgram(const ChildProgram& child) {
 
   const bool newSession = child.console && child.console->ownSession && !IsOwnControllingTerminal(console[0]);
   KeyboardSignalsIgnored keyboardSignals;
+  // The program may draw on the same screen file: what this process holds
+  // back of the screen is there before it starts.
+  SettleScreen();
   const pid_t pid = fork();
   if (pid == 0) ExecChild(argv[0], argv.data(), child.console ? console : nullptr, newSession, report[1]);
   close(report[1]);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/standard_error.h"
+#include "platform/video_memory.h"
 
 namespace platform {
 namespace {
@@ -72,6 +73,9 @@ void ReportRunTimeErrors() {
   std::cerr.flush();
   std::fflush(nullptr);
   ReportRunTimeErrors();
+  // A halt from inside a display leaves its scrolls held back: the screen
+  // file keeps the last picture whole.
+  SettleScreen();
   _exit(exitCode);
 }
 

@@ -5,6 +5,7 @@
 #endif
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 #include <utility>
@@ -22,14 +23,68 @@ struct ConsoleState {
 ConsoleState console;
 void (*beepHandler)() = nullptr;
 
-VideoMemory& Screen() {
-  static VideoMemory& screen = VideoMemory::Screen();
-  return screen;
+constexpr std::size_t kRowBytes = kScreenColumns * 2;
+
+// Scrolls of a whole-width window held back while scrolls are deferred: text
+// that scrolls line after line would otherwise move the window's rows once per
+// line. The window's rows stay where they were in video memory; the rows that
+// came in at its bottom since are kept here, the newest (the cursor's row, the
+// only one written meanwhile) in rows[newest]. Settle puts them in place with
+// one move.
+struct PendingScrolls {
+  bool deferring = false;
+  int count = 0;  // 0: video memory is the screen
+  int newest = 0;
+  std::array<std::uint8_t, kScreenRows * kRowBytes> rows;
+};
+
+PendingScrolls pending;
+
+// Video memory as it stands, pending scrolls not applied: for the console's
+// own writes, which go through CellAt while scrolls are pending.
+std::uint8_t* VideoBytes() {
+  static std::uint8_t* const bytes = VideoMemory::Screen().Bytes().data();
+  return bytes;
 }
 
+void Settle() {
+  if (pending.count == 0) return;
+  const ConsoleWindow& w = console.window;
+  const int height = w.bottom - w.top + 1;
+  const int moved = std::min(pending.count, height);
+  std::uint8_t* const bytes = VideoBytes();
+  if (moved < height) {
+    std::memmove(bytes + VideoMemory::Offset(0, w.top - 1), bytes + VideoMemory::Offset(0, w.top - 1 + moved),
+                 static_cast<std::size_t>(height - moved) * kRowBytes);
+  }
+  // The rows that came in, oldest first, at the bottom of the window.
+  for (int i = 0; i < moved; ++i) {
+    const int ring = (pending.newest - (moved - 1 - i) + kScreenRows) % kScreenRows;
+    std::memcpy(bytes + VideoMemory::Offset(0, w.bottom - moved + i), pending.rows.data() + ring * kRowBytes,
+                kRowBytes);
+  }
+  pending.count = 0;
+}
+
+// The cell of column, row (1-based): with scrolls pending, the cursor's row
+// (the window's last) is the newest of the rows kept aside, and any other row
+// first settles them.
+std::uint8_t* CellAt(int column, int row) {
+  if (pending.count != 0) {
+    if (row == console.window.bottom) return pending.rows.data() + pending.newest * kRowBytes + (column - 1) * 2;
+    Settle();
+  }
+  return VideoBytes() + VideoMemory::Offset(column - 1, row - 1);
+}
+
+// Blanks in the current attribute, four cells to a word: a line end that
+// scrolls blanks a whole row.
 void BlankRow(int row, int left, int right) {
-  std::uint8_t* cell = Screen().Bytes().data() + VideoMemory::Offset(left - 1, row - 1);
-  for (int column = left; column <= right; ++column, cell += 2) {
+  std::uint8_t* cell = CellAt(left, row);
+  const std::uint8_t blanks[8] = {' ', console.attr, ' ', console.attr, ' ', console.attr, ' ', console.attr};
+  int column = left;
+  for (; column + 4 <= right + 1; column += 4, cell += 8) std::memcpy(cell, blanks, sizeof blanks);
+  for (; column <= right; ++column, cell += 2) {
     cell[0] = ' ';
     cell[1] = console.attr;
   }
@@ -39,7 +94,8 @@ void BlankRow(int row, int left, int right) {
 // memory, as scrolling text moves every row of the window at each line end.
 void CopyRow(int from, int to, int left, int right) {
   if (right < left) return;
-  std::uint8_t* bytes = Screen().Bytes().data();
+  Settle();
+  std::uint8_t* bytes = VideoBytes();
   const std::size_t width = static_cast<std::size_t>(right - left + 1) * 2;
   std::memmove(bytes + VideoMemory::Offset(left - 1, to - 1), bytes + VideoMemory::Offset(left - 1, from - 1), width);
 }
@@ -48,8 +104,9 @@ void CopyRow(int from, int to, int left, int right) {
 // the whole width lie one after another in video memory: one move.
 void ScrollUp(int first, int last) {
   const ConsoleWindow& w = console.window;
+  Settle();
   if (w.left == 1 && w.right == kScreenColumns) {
-    std::uint8_t* bytes = Screen().Bytes().data();
+    std::uint8_t* bytes = VideoBytes();
     std::memmove(bytes + VideoMemory::Offset(0, first - 1), bytes + VideoMemory::Offset(0, first),
                  static_cast<std::size_t>(last - first) * kScreenColumns * 2);
   } else {
@@ -59,10 +116,15 @@ void ScrollUp(int first, int last) {
 }
 
 void LineFeed() {
-  if (console.cursor.row < console.window.bottom) {
+  const ConsoleWindow& w = console.window;
+  if (console.cursor.row < w.bottom) {
     ++console.cursor.row;
+  } else if (pending.deferring && w.left == 1 && w.right == kScreenColumns) {
+    ++pending.count;
+    pending.newest = (pending.newest + 1) % kScreenRows;
+    BlankRow(w.bottom, w.left, w.right);
   } else {
-    ScrollUp(console.window.top, console.window.bottom);
+    ScrollUp(w.top, w.bottom);
   }
 }
 
@@ -137,6 +199,7 @@ void LocalWrite(std::uint8_t ch) {
   console.wrapped = false;
   switch (ch) {
     case 7:
+      Settle();
       if (beepHandler != nullptr) beepHandler();
       return;
     case 8:
@@ -149,7 +212,11 @@ void LocalWrite(std::uint8_t ch) {
       cursor.column = w.left;
       return;
     default:
-      Screen().Put(cursor.column - 1, cursor.row - 1, ch, console.attr);
+      {
+        std::uint8_t* const cell = CellAt(cursor.column, cursor.row);
+        cell[0] = ch;
+        cell[1] = console.attr;
+      }
       if (cursor.column < w.right) {
         ++cursor.column;
       } else {
@@ -177,7 +244,6 @@ void LocalPutText(std::string_view text) {
   const auto* const end = at + text.size();
   CursorPosition& cursor = console.cursor;
   const ConsoleWindow& w = console.window;
-  std::uint8_t* const screen = Screen().Bytes().data();
   while (at < end) {
     // The last column, with its wrap, one at a time.
     if (cursor.column >= w.right) {
@@ -187,7 +253,7 @@ void LocalPutText(std::string_view text) {
     // The characters that go on the cursor's row before its last column.
     const auto room = static_cast<std::ptrdiff_t>(w.right - cursor.column);
     const auto count = static_cast<std::size_t>(std::min(room, end - at));
-    PutCells(screen + VideoMemory::Offset(cursor.column - 1, cursor.row - 1), at, count, console.attr);
+    PutCells(CellAt(cursor.column, cursor.row), at, count, console.attr);
     at += count;
     cursor.column += static_cast<int>(count);
     console.wrapped = false;
@@ -198,7 +264,9 @@ bool LocalWrapPending() { return console.wrapped; }
 
 void LocalGoto(int column, int row) {
   console.wrapped = false;
-  if (InWindow(column, row)) console.cursor = CursorPosition{column, row};
+  if (!InWindow(column, row)) return;
+  if (row != console.cursor.row) Settle();
+  console.cursor = CursorPosition{column, row};
 }
 
 bool TakeLocalWrap() { return std::exchange(console.wrapped, false); }
@@ -207,6 +275,7 @@ CursorPosition LocalCursor() { return console.cursor; }
 
 void LocalClearWindow() {
   const ConsoleWindow& w = console.window;
+  pending.count = 0;  // every row of the window is blanked
   for (int row = w.top; row <= w.bottom; ++row) BlankRow(row, w.left, w.right);
   console.cursor = CursorPosition{w.left, w.top};
   console.wrapped = false;
@@ -216,6 +285,7 @@ void LocalClearEol() { BlankRow(console.cursor.row, console.cursor.column, conso
 
 void LocalInsertLine() {
   const ConsoleWindow& w = console.window;
+  Settle();
   for (int row = w.bottom; row > console.cursor.row; --row) CopyRow(row - 1, row, w.left, w.right);
   BlankRow(console.cursor.row, w.left, w.right);
 }
@@ -224,6 +294,7 @@ void LocalDeleteLine() { ScrollUp(console.cursor.row, console.window.bottom); }
 
 void LocalSetWindow(int left, int top, int right, int bottom) {
   if (left < 1 || top < 1 || right > kScreenColumns || bottom > kScreenRows || left > right || top > bottom) return;
+  Settle();
   console.window = ConsoleWindow{left, top, right, bottom};
   console.cursor = CursorPosition{left, top};
   console.wrapped = false;
@@ -233,6 +304,21 @@ ConsoleWindow LocalWindow() { return console.window; }
 
 void SetBeepHandler(void (*beep)()) { beepHandler = beep; }
 
-void ResetLocalConsole() { console = ConsoleState{}; }
+void ResetLocalConsole() {
+  Settle();
+  console = ConsoleState{};
+}
+
+DeferredScrolls::DeferredScrolls() : outer_(pending.deferring) {
+  // Video memory is found before the hook is set: finding it calls the hook.
+  static const bool settleHooked = (VideoBytes(), SetScreenSettleHook(Settle), true);
+  (void)settleHooked;
+  pending.deferring = true;
+}
+
+DeferredScrolls::~DeferredScrolls() {
+  pending.deferring = outer_;
+  if (!outer_) Settle();
+}
 
 }  // namespace platform

@@ -72,4 +72,20 @@ void SetBeepHandler(void (*beep)());
 // Resets window, cursor and attribute (tests).
 void ResetLocalConsole();
 
+// While one lives, the line ends that scroll a whole-width window only count
+// the scroll; the rows are moved once, for all of them, before anything else
+// looks at or changes another row (VideoMemory::Screen included) and when the
+// last one ends. Text that scrolls line after line then costs one move of the
+// screen instead of one per line. What anyone sees of the screen is the same.
+class DeferredScrolls {
+ public:
+  DeferredScrolls();
+  ~DeferredScrolls();
+  DeferredScrolls(const DeferredScrolls&) = delete;
+  DeferredScrolls& operator=(const DeferredScrolls&) = delete;
+
+ private:
+  bool outer_;
+};
+
 }  // namespace platform

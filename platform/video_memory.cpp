@@ -31,6 +31,8 @@ const std::uint8_t* mappedScreen = nullptr;
 std::array<std::uint8_t, kScreenBytes> announcedScreen{};
 std::int64_t lastAnnounceMs = 0;
 
+void (*settleHook)() = nullptr;
+
 // Another program may cut the screen file short while the process runs;
 // touching the mapping past the file's end then raises SIGBUS. The file is
 // grown back to the screen's size with the last picture its watchers were
@@ -124,6 +126,7 @@ std::uint8_t* MapVideoFile(const char* path, int* keptFd, std::string* whyNot) {
 }
 
 VideoMemory& VideoMemory::Screen() {
+  SettleScreen();
   static VideoMemory screen([] {
     const char* path = std::getenv("PORTIX_VIDEO");
     if (path == nullptr || *path == '\0') return PrivateScreen();
@@ -142,6 +145,7 @@ VideoMemory& VideoMemory::Screen() {
 }
 
 void AnnounceScreenChange(bool now) {
+  SettleScreen();
   if (mappedScreen == nullptr) return;
   if (std::memcmp(announcedScreen.data(), mappedScreen, kScreenBytes) == 0) return;
   const std::int64_t nowMs = SystemMonotonicMs();
@@ -149,6 +153,12 @@ void AnnounceScreenChange(bool now) {
   std::memcpy(announcedScreen.data(), mappedScreen, kScreenBytes);
   lastAnnounceMs = nowMs;
   [[maybe_unused]] const ssize_t written = pwrite(screenFileFd, mappedScreen, 1, 0);
+}
+
+void SetScreenSettleHook(void (*settle)()) { settleHook = settle; }
+
+void SettleScreen() {
+  if (settleHook != nullptr) settleHook();
 }
 
 }  // namespace platform

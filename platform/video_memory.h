@@ -37,7 +37,8 @@ class VideoMemory {
   }
 
   // The process's screen: mapped from PORTIX_VIDEO on first use, else private
-  // memory (also when the file cannot be mapped).
+  // memory (also when the file cannot be mapped). Changes the console holds
+  // back (SetScreenSettleHook) are in place before it returns.
   static VideoMemory& Screen();
 
   explicit VideoMemory(std::uint8_t* bytes) : bytes_(bytes) {}
@@ -69,5 +70,11 @@ std::uint8_t* MapVideoFile(const char* path, int* keptFd = nullptr, std::string*
 // Nothing for private screen memory.
 inline constexpr int kScreenAnnounceGapMs = 20;
 void AnnounceScreenChange(bool now);
+
+// settle puts in place what the console holds back of the screen
+// (DeferredScrolls); SettleScreen calls it, and Screen(), AnnounceScreenChange
+// and the end of the process (Halt) call SettleScreen first.
+void SetScreenSettleHook(void (*settle)());
+void SettleScreen();
 
 }  // namespace platform

@@ -39,15 +39,16 @@ void ShiftLineRight() {
   }
 }
 
-// What a colour parameter below 48 does to the attribute: the bits it keeps
-// and those it sets (25, which takes the caller's foreground, aside).
+// What a colour parameter does to the attribute: the bits it keeps and
+// those it sets (25, which takes the caller's foreground, aside; from 48 up
+// nothing). Parameters never pass 255.
 struct ColourChange {
   std::uint8_t keep = 0xFF;
   std::uint8_t set = 0;
 };
 
-constexpr std::array<ColourChange, 48> kColourChanges = [] {
-  std::array<ColourChange, 48> changes{};
+constexpr std::array<ColourChange, 256> kColourChanges = [] {
+  std::array<ColourChange, 256> changes{};
   changes[0] = {0x00, 0x07};
   changes[1] = {0xFF, 0x08};
   changes[2] = changes[22] = {0xF7, 0x00};
@@ -65,9 +66,8 @@ constexpr std::array<ColourChange, 48> kColourChanges = [] {
 }();
 
 std::uint8_t ApplyColour(std::uint8_t attr, int p) {
-  if (p >= static_cast<int>(kColourChanges.size())) return attr;
   if (p == 25) return (attr & 0x70) | (RemoteAttr() & 0x0F);
-  const ColourChange change = kColourChanges[static_cast<std::size_t>(p)];
+  const ColourChange change = kColourChanges[static_cast<std::size_t>(p) & 0xFF];
   return static_cast<std::uint8_t>((attr & change.keep) | change.set);
 }
 
@@ -153,12 +153,27 @@ const std::uint8_t* SequenceSteps(const std::uint8_t* at, const std::uint8_t* co
       if (count == 0) count = 1;
       if (count > kMaxParams) continue;
       if (count > used) used = count;
-      const int value = ansiParams[count] * 10 + (ch - '0');
-      if (value > 255) {
+      // The parameter's digits in one go.
+      int value = ansiParams[count];
+      const std::uint8_t* digit = at - 1;
+      bool tooLarge = false;
+      for (;;) {
+        const int next = value * 10 + (*digit - '0');
+        if (next > 255) {
+          tooLarge = true;
+          break;
+        }
+        value = next;
+        if (++digit == end || *digit < '0' || *digit > '9') break;
+      }
+      ansiParams[count] = value;
+      if (tooLarge) {
+        // The sequence ends at the digit that would pass 255.
+        at = digit + 1;
         ansiState = false;
         break;
       }
-      ansiParams[count] = value;
+      at = digit;
       continue;
     }
     if (ch == ';') {
@@ -196,6 +211,61 @@ const std::uint8_t* SequenceSteps(const std::uint8_t* at, const std::uint8_t* co
   return at;
 }
 
+// A sequence just past its ESC that is all in view and plain: "[", digits
+// and ";" only, at most kParamsInView parameters, none past 255, a final byte
+// that is not a grave accent (a stage may take that one). It is read in one
+// go, to the same parameters and the same action as SequenceSteps gives it
+// character by character, and the returned place is past it. Null, with
+// nothing changed, for any other: SequenceSteps takes those.
+constexpr int kParamsInView = 16;
+
+const std::uint8_t* WholeSequence(const std::uint8_t* at, const std::uint8_t* const end) {
+  if (at == end || *at != '[') return nullptr;
+  // 1-based; those up to count are set (0 where a parameter has no digits).
+  std::array<int, kParamsInView + 1> values;
+  int count = 0;
+  int used = 0;
+  for (++at; at < end;) {
+    std::uint8_t ch = *at;
+    if (ch >= '0' && ch <= '9') {
+      if (count == 0) count = 1;
+      if (count > kParamsInView) return nullptr;
+      used = count;
+      int value = 0;
+      do {
+        value = value * 10 + (ch - '0');
+        if (value > 255 || ++at == end) return nullptr;
+        ch = *at;
+      } while (ch >= '0' && ch <= '9');
+      values[count] = value;
+      continue;
+    }
+    if (ch == ';') {
+      if (count == 0) values[count = 1] = 0;
+      if (++count > kParamsInView) return nullptr;
+      values[count] = 0;
+      ++at;
+      continue;
+    }
+    if (ch < 32 || ch == '[' || ch == '`' || ch == '?' || ch == '=' || ch == '<' || ch == '>') return nullptr;
+    // The "[" clears the parameters the one before used.
+    if (paramsUsed <= 4) {
+      ansiParams[1] = ansiParams[2] = ansiParams[3] = ansiParams[4] = 0;
+    } else {
+      std::fill(ansiParams.begin() + 1, ansiParams.begin() + 1 + paramsUsed, 0);
+    }
+    for (int i = 1; i <= used; ++i) ansiParams[static_cast<std::size_t>(i)] = values[static_cast<std::size_t>(i)];
+    paramCount = count;
+    paramsUsed = used;
+    ansiState = false;
+    bracketSeen = true;
+    privateSequence = false;
+    Perform(ch);
+    return at + 1;
+  }
+  return nullptr;
+}
+
 void DrawCharacter(std::uint8_t ch, bool insertMode) {
   if (insertMode && ch != 7 && ch != 8 && ch != 9 && ch != 10 && ch != 13) ShiftLineRight();
   platform::LocalWrite(ch);
@@ -210,13 +280,18 @@ std::size_t Mirror(std::string_view text, bool stopAtWrap, const std::array<bool
   const auto* at = begin;
   // Nothing the mirror does changes AVATAR insert mode.
   const bool insertMode = InsertMode();
+  const platform::DeferredScrolls scrollsAtOnce;
   while (at < end) {
     const std::uint8_t ch = *at;
     if (ch < 32) {
       if (stopBefore != nullptr && (*stopBefore)[ch]) break;
       ++at;
       if (ch == kEsc) {
-        StartSequence();
+        if (const std::uint8_t* after = WholeSequence(at, end); after != nullptr) {
+          at = after;
+        } else {
+          StartSequence();
+        }
       } else if (ansiState) {
         SequenceSteps(&ch, &ch + 1);
       } else {

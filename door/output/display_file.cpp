@@ -14,6 +14,7 @@
 #include "door/output/stop_keys.h"
 #include "door/session/door_session.h"
 #include "platform/dos_file.h"
+#include "platform/local_console.h"
 
 namespace portix {
 
@@ -139,6 +140,9 @@ std::uint8_t DisplayFile(std::string_view name, std::string_view stopKeys, bool 
 
   DisplayPage page(Session().exitInfo.screenLength());
   BlockReader blocks(*file);
+  // The file goes out in small pieces; its line ends scroll the sysop's
+  // screen once for many of them.
+  const platform::DeferredScrolls scrollsAtOnce;
   std::string_view pending;
   bool atEnd = false;
   std::optional<std::uint8_t> stopped;

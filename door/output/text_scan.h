@@ -2,7 +2,11 @@
 // Finding the next byte of output text that needs a second look: a control
 // character (below 32), or one of those and the grave accent. The output
 // path's stages pass everything else on unchanged, so they look for these
-// eight bytes at a time rather than byte by byte.
+// sixteen or eight bytes at a time rather than byte by byte.
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <bit>
 #include <cstdint>
@@ -33,6 +37,18 @@ inline std::uint64_t Load(const std::uint8_t* at) {
 
 template <bool withGrave>
 inline const std::uint8_t* Find(const std::uint8_t* at, const std::uint8_t* end) {
+#if defined(__SSE2__)
+  // Sixteen bytes at a time: a byte is below 32 where the larger of it and
+  // 31 is 31.
+  const __m128i thirtyOne = _mm_set1_epi8(31);
+  while (end - at >= 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    __m128i marked = _mm_cmpeq_epi8(_mm_max_epu8(bytes, thirtyOne), thirtyOne);
+    if constexpr (withGrave) marked = _mm_or_si128(marked, _mm_cmpeq_epi8(bytes, _mm_set1_epi8('`')));
+    if (const int mask = _mm_movemask_epi8(marked); mask != 0) return at + std::countr_zero(static_cast<unsigned>(mask));
+    at += 16;
+  }
+#endif
   // Where the first byte of a word is its lowest, eight bytes at a time.
   if constexpr (std::endian::native == std::endian::little) {
     while (end - at >= 8) {
