@@ -264,9 +264,7 @@ bool LocalWrapPending() { return console.wrapped; }
 
 void LocalGoto(int column, int row) {
   console.wrapped = false;
-  if (!InWindow(column, row)) return;
-  if (row != console.cursor.row) Settle();
-  console.cursor = CursorPosition{column, row};
+  if (InWindow(column, row)) console.cursor = CursorPosition{column, row};
 }
 
 bool TakeLocalWrap() { return std::exchange(console.wrapped, false); }

@@ -248,5 +248,70 @@ TEST_F(LocalConsoleTest, ClearInsertDeleteStayInTheWindow) {
   EXPECT_EQ(LocalCursor().row, 2);
 }
 
+// Scrolls held back (DeferredScrolls) leave the screen, the cursor and what
+// every reader sees on the way exactly as scrolling at once does: each step of
+// a script is done with and without them, and the screen is compared after it.
+TEST_F(LocalConsoleTest, HeldBackScrollsShowAsScrollsDoneAtOnce) {
+  using Step = void (*)();
+  const Step steps[] = {
+      [] { LocalWriteText("line of text\r\n"); },
+      [] { LocalWriteText(std::string(80, 'w')); },
+      [] { LocalWriteText(std::string(200, 'v') + "\n\n\n"); },
+      [] { LocalWriteText("\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n"); },
+      [] { LocalWrite('\b'); },
+      [] { LocalWrite('\a'); },
+      [] { LocalGoto(5, LocalCursor().row); },
+      [] { LocalGoto(1, 3); },
+      [] { LocalGoto(40, LocalWindow().bottom); },
+      [] { LocalClearEol(); },
+      [] { LocalInsertLine(); },
+      [] { LocalDeleteLine(); },
+      [] { LocalClearWindow(); },
+      [] { SetLocalTextAttr(static_cast<std::uint8_t>(LocalTextAttr() + 0x11)); },
+      [] { VideoMemory::Screen().Put(10, 12, 'S', 0x4E); },
+      [] { LocalSetWindow(1, 1, kScreenColumns, 23); },
+      [] { LocalSetWindow(1, 1, kScreenColumns, kScreenRows); },
+      [] { LocalSetWindow(20, 5, 60, 15); },
+  };
+  const auto screenNow = [] {
+    const auto bytes = VideoMemory::Screen().Bytes();
+    return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+  };
+  unsigned choice = 11;
+  std::vector<std::size_t> script;
+  for (int i = 0; i < 3000; ++i) {
+    choice = choice * 1103515245 + 12345;
+    // Mostly text that scrolls, now and then anything else.
+    const std::size_t pick = (choice >> 16) % 3 != 0 ? (choice >> 20) % 4 : (choice >> 18) % std::size(steps);
+    script.push_back(pick);
+  }
+  std::vector<std::vector<std::uint8_t>> atOnce;
+  std::vector<CursorPosition> cursorsAtOnce;
+  ResetLocalConsole();
+  PrefillScreen();
+  for (std::size_t pick : script) {
+    steps[pick]();
+    atOnce.push_back(screenNow());
+    cursorsAtOnce.push_back(LocalCursor());
+  }
+  ResetLocalConsole();
+  PrefillScreen();
+  {
+    const DeferredScrolls heldBack;
+    for (std::size_t i = 0; i < script.size(); ++i) {
+      steps[script[i]]();
+      const CursorPosition cursor = LocalCursor();
+      ASSERT_EQ(cursor.column, cursorsAtOnce[i].column) << "step " << i;
+      ASSERT_EQ(cursor.row, cursorsAtOnce[i].row) << "step " << i;
+      // Every tenth step reads the screen, which puts the held-back rows in
+      // place; between those they stay held back.
+      if (i % 10 == 0) {
+        ASSERT_EQ(screenNow(), atOnce[i]) << "step " << i;
+      }
+    }
+  }
+  EXPECT_EQ(screenNow(), atOnce.back());
+}
+
 }  // namespace
 }  // namespace platform

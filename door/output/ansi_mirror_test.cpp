@@ -217,6 +217,8 @@ TEST_F(AnsiMirrorTest, TextMirroredWholeShowsAsMirroredCharacterByCharacter) {
       "\x1B[2L", "\x1B[M", "\x1Bs", "\x1B[u", "\x1B[300m", "\x1B[?25l", "\x1B" "5m", "\x1B[25m", ";", "12",
       std::string(80, 'x'), std::string(79, 'y'), "abc", "\r\n", "\r", "\n", "\b", "\a", "\x03", "\xB0\xDB",
       "\x1B[24;80H", "\x1B[25;1H", "\x1B[1;80H", std::string(300, 'w'), "[", "m", "`", "\x01",
+      "\x1B[2555m", "\x1B[;5m", "\x1B[5;m", "\x1B[1`", "\x1B[1[2m", "\x1B[0;1;2;3;4;5;7;8;22;24;25;27;30;31;40;41;47m",
+      "\x1B[1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16;17;18;1H", "\x1B[;;;;;;;;;;;;;;;;;;;;;5m", "\r\n\r\n\r\n\r\n\r\n",
   };
   unsigned choice = 7;
   for (int text = 0; text < 400; ++text) {
@@ -254,6 +256,28 @@ TEST_F(AnsiMirrorTest, DrawingStopsWhereAFullRowMeetsAControlCharacter) {
     Goto(1, 1);
     EXPECT_EQ(AnsiMirrorUpToWrap(c.text), c.drawn);
     platform::TakeLocalWrap();
+  }
+}
+
+TEST_F(AnsiMirrorTest, DrawingStopsBeforeACharacterAStageTakes) {
+  std::array<bool, 256> stopBefore{};
+  stopBefore['`'] = true;
+  stopBefore[11] = true;  // Ctrl+K
+  struct StopCase {
+    std::string text;
+    std::size_t drawn;
+  };
+  const StopCase cases[] = {
+      {"ab\x1B[0;1m`a14:", 8},
+      {"\x1B[1`a14:m", 3},  // the grave inside a sequence is still the stage's
+      {"\x1B[1;2\x0B]", 5},
+      {"\x1B[33mtext", 9},
+  };
+  for (const StopCase& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.text));
+    ResetAnsiMirror();
+    Goto(1, 1);
+    EXPECT_EQ(AnsiMirrorUpToWrap(c.text, stopBefore), c.drawn);
   }
 }
 
