@@ -15,6 +15,9 @@
 #include <sstream>
 #include <string>
 
+#include "platform/halt.h"
+#include "platform/local_console.h"
+
 namespace platform {
 namespace {
 
@@ -137,6 +140,18 @@ TEST(VideoMemoryChild, AFileCutShortComesBackWhole) {
   EXPECT_EQ(file.substr(VideoMemory::Offset(0, 24), 4), "S\x1ET\x1F");
 }
 
+// Last in the fresh process: it ends there. A program halted while the
+// console holds scrolls back (a hang-up in the middle of a display) leaves
+// the file with the rows in place.
+TEST(VideoMemoryChild, ZHaltInTheMiddleOfHeldBackScrolls) {
+  if (std::getenv("VIDEO_MEMORY_TEST_CHILD") == nullptr) GTEST_SKIP() << "run by another test";
+  LocalSetWindow(1, 20, kScreenColumns, kScreenRows);
+  LocalGoto(1, kScreenRows);
+  const DeferredScrolls heldBack;
+  LocalWriteText("one\r\ntwo\r\nthree");
+  Halt(0);
+}
+
 TEST_F(VideoMemoryTest, ScreenIsTheFileOfPortixVideo) {
   std::ofstream(path, std::ios::binary) << std::string(kScreenBytes, 'x');
   const std::string video = "PORTIX_VIDEO=" + path;
@@ -152,6 +167,10 @@ TEST_F(VideoMemoryTest, ScreenIsTheFileOfPortixVideo) {
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   const std::string file = FileBytes();
   EXPECT_EQ(file.substr(0, 5), "QpR\x1Fx");  // telling the watchers changed no byte
+  // The halted child's last lines, in attribute 7, at the bottom of its window.
+  EXPECT_EQ(file.substr(VideoMemory::Offset(0, 22), 6), std::string("o\x07" "n\x07" "e\x07"));
+  EXPECT_EQ(file.substr(VideoMemory::Offset(0, 23), 6), std::string("t\x07" "w\x07" "o\x07"));
+  EXPECT_EQ(file.substr(VideoMemory::Offset(0, 24), 10), std::string("t\x07" "h\x07" "r\x07" "e\x07" "e\x07"));
 }
 
 TEST(VideoMemoryLayout, CellOffsets) {
