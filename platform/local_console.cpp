@@ -66,14 +66,18 @@ void Settle() {
   pending.count = 0;
 }
 
-// The cell of column, row (1-based): with scrolls pending, the cursor's row
-// (the window's last) is the newest of the rows kept aside, and any other row
-// first settles them.
-std::uint8_t* CellAt(int column, int row) {
-  if (pending.count != 0) {
-    if (row == console.window.bottom) return pending.rows.data() + pending.newest * kRowBytes + (column - 1) * 2;
-    Settle();
-  }
+// The cell of column, row (1-based) with scrolls pending: on the window's
+// last row, the newest of the rows kept aside; on any other, they are
+// settled first.
+std::uint8_t* PendingCellAt(int column, int row) {
+  if (row == console.window.bottom) return pending.rows.data() + pending.newest * kRowBytes + (column - 1) * 2;
+  Settle();
+  return VideoBytes() + VideoMemory::Offset(column - 1, row - 1);
+}
+
+// The cell of column, row (1-based) as the console writes it.
+inline std::uint8_t* CellAt(int column, int row) {
+  if (pending.count != 0) return PendingCellAt(column, row);
   return VideoBytes() + VideoMemory::Offset(column - 1, row - 1);
 }
 

@@ -135,6 +135,17 @@ void Perform(std::uint8_t ch) {
   }
 }
 
+// What a "[" does to the parameters: those the sequence before used become
+// 0 (the rest are). A sequence mostly has a few parameters: four are cleared
+// without a call.
+void ClearParams(int used) {
+  if (used <= 4) {
+    ansiParams[1] = ansiParams[2] = ansiParams[3] = ansiParams[4] = 0;
+  } else {
+    std::fill(ansiParams.begin() + 1, ansiParams.begin() + 1 + used, 0);
+  }
+}
+
 void StartSequence() {
   ansiState = true;
   bracketSeen = false;
@@ -183,13 +194,7 @@ const std::uint8_t* SequenceSteps(const std::uint8_t* at, const std::uint8_t* co
     }
     if (ch == '[') {
       count = 0;
-      // A sequence mostly has a few parameters: four are cleared without a
-      // call.
-      if (used <= 4) {
-        ansiParams[1] = ansiParams[2] = ansiParams[3] = ansiParams[4] = 0;
-      } else {
-        std::fill(ansiParams.begin() + 1, ansiParams.begin() + 1 + used, 0);
-      }
+      ClearParams(used);
       used = 0;
       bracketSeen = true;
       continue;
@@ -212,49 +217,42 @@ const std::uint8_t* SequenceSteps(const std::uint8_t* at, const std::uint8_t* co
 }
 
 // A sequence just past its ESC that is all in view and plain: "[", digits
-// and ";" only, at most kParamsInView parameters, none past 255, a final byte
+// and ";" only, at most kMaxParams parameters, none past 255, a final byte
 // that is not a grave accent (a stage may take that one). It is read in one
 // go, to the same parameters and the same action as SequenceSteps gives it
-// character by character, and the returned place is past it. Null, with
-// nothing changed, for any other: SequenceSteps takes those.
-constexpr int kParamsInView = 16;
-
+// character by character, and the returned place is past it. Null for any
+// other, which SequenceSteps then reads from its "[" on: the parameters
+// written here meanwhile count as used, so that its "[" clears them.
 const std::uint8_t* WholeSequence(const std::uint8_t* at, const std::uint8_t* const end) {
   if (at == end || *at != '[') return nullptr;
-  // 1-based; those up to count are set (0 where a parameter has no digits).
-  std::array<int, kParamsInView + 1> values;
+  ClearParams(paramsUsed);
   int count = 0;
   int used = 0;
+  const auto notPlain = [&used]() -> const std::uint8_t* {
+    paramsUsed = used;
+    return nullptr;
+  };
   for (++at; at < end;) {
     std::uint8_t ch = *at;
     if (ch >= '0' && ch <= '9') {
       if (count == 0) count = 1;
-      if (count > kParamsInView) return nullptr;
       used = count;
       int value = 0;
       do {
         value = value * 10 + (ch - '0');
-        if (value > 255 || ++at == end) return nullptr;
+        if (value > 255 || ++at == end) return notPlain();
         ch = *at;
       } while (ch >= '0' && ch <= '9');
-      values[count] = value;
+      ansiParams[static_cast<std::size_t>(count)] = value;
       continue;
     }
     if (ch == ';') {
-      if (count == 0) values[count = 1] = 0;
-      if (++count > kParamsInView) return nullptr;
-      values[count] = 0;
+      if (count == 0) count = 1;
+      if (++count > kMaxParams) return notPlain();
       ++at;
       continue;
     }
-    if (ch < 32 || ch == '[' || ch == '`' || ch == '?' || ch == '=' || ch == '<' || ch == '>') return nullptr;
-    // The "[" clears the parameters the one before used.
-    if (paramsUsed <= 4) {
-      ansiParams[1] = ansiParams[2] = ansiParams[3] = ansiParams[4] = 0;
-    } else {
-      std::fill(ansiParams.begin() + 1, ansiParams.begin() + 1 + paramsUsed, 0);
-    }
-    for (int i = 1; i <= used; ++i) ansiParams[static_cast<std::size_t>(i)] = values[static_cast<std::size_t>(i)];
+    if (ch < 32 || ch == '[' || ch == '`' || ch == '?' || ch == '=' || ch == '<' || ch == '>') return notPlain();
     paramCount = count;
     paramsUsed = used;
     ansiState = false;
@@ -263,7 +261,7 @@ const std::uint8_t* WholeSequence(const std::uint8_t* at, const std::uint8_t* co
     Perform(ch);
     return at + 1;
   }
-  return nullptr;
+  return notPlain();
 }
 
 void DrawCharacter(std::uint8_t ch, bool insertMode) {
