@@ -1,7 +1,12 @@
 #include "door/output/ansi_mirror.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <array>
+#include <bit>
 
 #include "door/output/terminal_encoding.h"
 #include "door/output/terminal_state.h"
@@ -216,6 +221,72 @@ const std::uint8_t* SequenceSteps(const std::uint8_t* at, const std::uint8_t* co
   return at;
 }
 
+// The end of a sequence read whole: its final byte performed.
+void FinishWholeSequence(int count, int used, std::uint8_t final) {
+  paramCount = count;
+  paramsUsed = used;
+  ansiState = false;
+  bracketSeen = true;
+  privateSequence = false;
+  Perform(final);
+}
+
+// Plain sequences read whole lately, by their bytes from the "[" to the
+// final byte: a screen uses a few colour and position codes over and over,
+// and one met again takes its parameters, and a colour code its whole
+// change of the attribute, from here instead of being read again. A
+// sequence of at most 16 bytes (all in view) is kept, in the place its bytes
+// give it.
+struct KnownSequence {
+  static constexpr std::size_t kMostBytes = 16;
+  std::size_t length = 0;  // 0: none
+  std::array<std::uint8_t, kMostBytes> bytes{};
+  int count = 0;
+  int used = 0;
+  std::array<int, kMostBytes> params{};  // parameters 1..16, 0 past used
+  // A colour code without 25 changes the attribute as one ColourChange.
+  bool colourChange = false;
+  ColourChange change;
+};
+
+constexpr std::size_t kKnownSequences = 32;
+std::array<KnownSequence, kKnownSequences> knownSequences;
+
+// Keeps a sequence of length bytes from start just read whole, its
+// parameters (at most 16) in place.
+void Remember(KnownSequence& known, const std::uint8_t* start, std::size_t length, int count, int used,
+              std::uint8_t final) {
+  known.length = length;
+  std::copy(start, start + KnownSequence::kMostBytes, known.bytes.begin());
+  known.count = count;
+  known.used = used;
+  std::copy(ansiParams.begin() + 1, ansiParams.begin() + 1 + KnownSequence::kMostBytes, known.params.begin());
+  known.colourChange = final == 'm';
+  known.change = ColourChange{};
+  for (int i = 1; known.colourChange && i <= std::max(count, 1); ++i) {
+    const int p = ansiParams[static_cast<std::size_t>(i)];
+    // 25 takes the caller's foreground: no fixed change.
+    known.colourChange = p != 25;
+    const ColourChange next = kColourChanges[static_cast<std::size_t>(p) & 0xFF];
+    known.change.keep &= next.keep;
+    known.change.set = static_cast<std::uint8_t>((known.change.set & next.keep) | next.set);
+  }
+}
+
+#if defined(__SSE2__)
+// Where a sequence that may be plain ends, from the sixteen bytes at its
+// "[": the length to its final byte (the first after the "[" that is not a
+// digit or ";"), 0 when there is none among them.
+std::size_t PlainLength(__m128i bytes) {
+  const __m128i fromZero = _mm_sub_epi8(bytes, _mm_set1_epi8('0'));
+  const __m128i digit = _mm_cmpeq_epi8(_mm_min_epu8(fromZero, _mm_set1_epi8(9)), fromZero);
+  const __m128i separator = _mm_cmpeq_epi8(bytes, _mm_set1_epi8(';'));
+  const auto parameterBytes = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(digit, separator)));
+  const unsigned others = ~parameterBytes & 0xFFFEu;  // the "[" aside
+  return others == 0 ? 0 : static_cast<std::size_t>(std::countr_zero(others)) + 1;
+}
+#endif
+
 // A sequence just past its ESC that is all in view and plain: "[", digits
 // and ";" only, at most kMaxParams parameters, none past 255, a final byte
 // that is not a grave accent (a stage may take that one). It is read in one
@@ -225,6 +296,39 @@ const std::uint8_t* SequenceSteps(const std::uint8_t* at, const std::uint8_t* co
 // written here meanwhile count as used, so that its "[" clears them.
 const std::uint8_t* WholeSequence(const std::uint8_t* at, const std::uint8_t* const end) {
   if (at == end || *at != '[') return nullptr;
+  const std::uint8_t* const start = at;
+  KnownSequence* known = nullptr;
+#if defined(__SSE2__)
+  std::size_t length = 0;
+  if (end - at >= static_cast<std::ptrdiff_t>(KnownSequence::kMostBytes)) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    length = PlainLength(bytes);
+    if (length != 0) {
+      known = &knownSequences[(length * 7 + at[length - 1] * 3 + at[length - 2] * 5 + at[1]) % kKnownSequences];
+      const auto same = static_cast<unsigned>(_mm_movemask_epi8(
+          _mm_cmpeq_epi8(bytes, _mm_loadu_si128(reinterpret_cast<const __m128i*>(known->bytes.data())))));
+      const unsigned wanted = (1u << length) - 1;
+      if (known->length == length && (same & wanted) == wanted) {
+        if (paramsUsed > static_cast<int>(KnownSequence::kMostBytes)) ClearParams(paramsUsed);
+        std::copy(known->params.begin(), known->params.end(), ansiParams.begin() + 1);
+        if (!known->colourChange) {
+          FinishWholeSequence(known->count, known->used, at[length - 1]);
+          return at + length;
+        }
+        // What Perform does for "m", its parameters' changes taken at once.
+        paramCount = std::max(known->count, 1);
+        paramsUsed = known->used;
+        ansiState = false;
+        bracketSeen = true;
+        privateSequence = false;
+        const auto attr = static_cast<std::uint8_t>((CurrentAttr() & known->change.keep) | known->change.set);
+        SetCurrentAttr(attr);
+        SetRemoteAttr(attr);
+        return at + length;
+      }
+    }
+  }
+#endif
   ClearParams(paramsUsed);
   int count = 0;
   int used = 0;
@@ -253,12 +357,10 @@ const std::uint8_t* WholeSequence(const std::uint8_t* at, const std::uint8_t* co
       continue;
     }
     if (ch < 32 || ch == '[' || ch == '`' || ch == '?' || ch == '=' || ch == '<' || ch == '>') return notPlain();
-    paramCount = count;
-    paramsUsed = used;
-    ansiState = false;
-    bracketSeen = true;
-    privateSequence = false;
-    Perform(ch);
+    if (known != nullptr && count <= static_cast<int>(KnownSequence::kMostBytes)) {
+      Remember(*known, start, static_cast<std::size_t>(at + 1 - start), count, used, ch);
+    }
+    FinishWholeSequence(count, used, ch);
     return at + 1;
   }
   return notPlain();
@@ -335,6 +437,7 @@ std::size_t AnsiMirrorUpToWrap(std::string_view text, const std::array<bool, 256
 }
 
 void ResetAnsiMirror() {
+  knownSequences = {};
   ansiState = false;
   bracketSeen = false;
   privateSequence = false;

@@ -236,6 +236,30 @@ TEST_F(AnsiMirrorTest, TextMirroredWholeShowsAsMirroredCharacterByCharacter) {
   }
 }
 
+// The mirror keeps the plain sequences it has read; one met again must do
+// what reading it does, whatever came between.
+TEST_F(AnsiMirrorTest, SequencesMetAgainDoWhatReadingThemDoes) {
+  const std::string text(20, 't');
+  const std::string inputs[] = {
+      // 25 takes the caller's foreground as it is each time.
+      "\x1B[0;25m" + text + "\x1B[1;31m" + text + "\x1B[0;25m" + text + "\x1B[44;36m" + text + "\x1B[0;25m" + text,
+      // Parameters without digits, and after a longer sequence.
+      "\x1B[1;;5m" + text + "\x1B[1;2;3;4;5;6;7;8;9;10;11;12m" + text + "\x1B[1;;5m" + text + "\x1B" "7m" + text,
+      // Positions, and a sequence read again after one read in pieces.
+      "\x1B[3;7H" + text + "\x1B[1;1H" + text + "\x1B[3;7H" + text + "\x1B[3;7H\x1B[;4H" + text,
+      "\x1B[0;1;33;44m" + text + "\x1B[0;1;33;44mx\x1B[0;1;33;4",
+      // A known one after a sequence of many parameters clears them all.
+      "\x1B[0m" + text + "\x1B[1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16;17;18;31m" + text + "\x1B[0m" + text +
+          "\x1B" + std::string(18, ';') + "m" + text,
+  };
+  for (const std::string& input : inputs) {
+    SCOPED_TRACE(::testing::PrintToString(input));
+    const MirrorSnapshot single = Mirrored(input, false, MirrorWay::CharacterByCharacter);
+    EXPECT_TRUE(Mirrored(input, false, MirrorWay::Whole) == single);
+    EXPECT_TRUE(Mirrored(input, false, MirrorWay::UpToEachWrapOrStop) == single);
+  }
+}
+
 TEST_F(AnsiMirrorTest, DrawingStopsWhereAFullRowMeetsAControlCharacter) {
   struct StopCase {
     std::string text;
