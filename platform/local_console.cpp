@@ -28,9 +28,9 @@ constexpr std::size_t kRowBytes = kScreenColumns * 2;
 // Scrolls of a whole-width window held back while scrolls are deferred: text
 // that scrolls line after line would otherwise move the window's rows once per
 // line. The window's rows stay where they were in video memory; the rows that
-// came in at its bottom since are kept here, the newest (the cursor's row, the
-// only one written meanwhile) in rows[newest]. Settle puts them in place with
-// one move.
+// came in at its bottom since are kept here, the newest (the window's last
+// row, the only one written meanwhile: a write to any other settles first) in
+// rows[newest]. Settle puts them in place with one move.
 struct PendingScrolls {
   bool deferring = false;
   int count = 0;  // 0: video memory is the screen
@@ -203,7 +203,6 @@ void LocalWrite(std::uint8_t ch) {
   console.wrapped = false;
   switch (ch) {
     case 7:
-      Settle();
       if (beepHandler != nullptr) beepHandler();
       return;
     case 8:

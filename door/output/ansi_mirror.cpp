@@ -169,27 +169,12 @@ const std::uint8_t* SequenceSteps(const std::uint8_t* at, const std::uint8_t* co
       if (count == 0) count = 1;
       if (count > kMaxParams) continue;
       if (count > used) used = count;
-      // The parameter's digits in one go.
-      int value = ansiParams[count];
-      const std::uint8_t* digit = at - 1;
-      bool tooLarge = false;
-      for (;;) {
-        const int next = value * 10 + (*digit - '0');
-        if (next > 255) {
-          tooLarge = true;
-          break;
-        }
-        value = next;
-        if (++digit == end || *digit < '0' || *digit > '9') break;
-      }
-      ansiParams[count] = value;
-      if (tooLarge) {
-        // The sequence ends at the digit that would pass 255.
-        at = digit + 1;
+      const int value = ansiParams[count] * 10 + (ch - '0');
+      if (value > 255) {
         ansiState = false;
         break;
       }
-      at = digit;
+      ansiParams[count] = value;
       continue;
     }
     if (ch == ';') {
@@ -221,14 +206,14 @@ const std::uint8_t* SequenceSteps(const std::uint8_t* at, const std::uint8_t* co
   return at;
 }
 
-// The end of a sequence read whole: its final byte performed.
-void FinishWholeSequence(int count, int used, std::uint8_t final) {
+// The state a sequence read whole leaves, as SequenceSteps leaves it at the
+// final byte.
+void EndWholeSequence(int count, int used) {
   paramCount = count;
   paramsUsed = used;
   ansiState = false;
   bracketSeen = true;
   privateSequence = false;
-  Perform(final);
 }
 
 // Plain sequences read whole lately, by their bytes from the "[" to the
@@ -312,15 +297,12 @@ const std::uint8_t* WholeSequence(const std::uint8_t* at, const std::uint8_t* co
         if (paramsUsed > static_cast<int>(KnownSequence::kMostBytes)) ClearParams(paramsUsed);
         std::copy(known->params.begin(), known->params.end(), ansiParams.begin() + 1);
         if (!known->colourChange) {
-          FinishWholeSequence(known->count, known->used, at[length - 1]);
+          EndWholeSequence(known->count, known->used);
+          Perform(at[length - 1]);
           return at + length;
         }
         // What Perform does for "m", its parameters' changes taken at once.
-        paramCount = std::max(known->count, 1);
-        paramsUsed = known->used;
-        ansiState = false;
-        bracketSeen = true;
-        privateSequence = false;
+        EndWholeSequence(std::max(known->count, 1), known->used);
         const auto attr = static_cast<std::uint8_t>((CurrentAttr() & known->change.keep) | known->change.set);
         SetCurrentAttr(attr);
         SetRemoteAttr(attr);
@@ -360,7 +342,8 @@ const std::uint8_t* WholeSequence(const std::uint8_t* at, const std::uint8_t* co
     if (known != nullptr && count <= static_cast<int>(KnownSequence::kMostBytes)) {
       Remember(*known, start, static_cast<std::size_t>(at + 1 - start), count, used, ch);
     }
-    FinishWholeSequence(count, used, ch);
+    EndWholeSequence(count, used);
+    Perform(ch);
     return at + 1;
   }
   return notPlain();
