@@ -168,6 +168,11 @@ TEST_F(ShellRunTest, AValueStaysLiteralTextInEveryQuotingContext) {
       {"X=*L; printf %s \"$X\" >out", "%"},
       {"printf %s *L >out # it's a note\nprintf %s '*L' >>out", "%%"},
       {"printf %s \"*L\" >out; printf %s '(' >>out; printf %s *L >>out", "%(%"},
+      {"x=abc; printf %s \"${x##\"*L\"}\" >out", "abc"},
+      {"x=abc; printf %s ${x##*L} >out", "abc"},
+      {"printf %s \"${unset:-'*L'}\" >out", "'%'"},
+      {"printf %s \"${unset:-${unset:-\"*L\"}}\" >out", "%"},
+      {"printf %s \"${unset:-\"$(printf %s '*L')\"}\" >out", "%"},
   };
   const std::string names[] = {
       "a;touch${IFS}x;b", "$(touch${IFS}x)", "`touch x`", "';touch x;'", "\";touch x;\"",
@@ -240,6 +245,20 @@ TEST_F(ShellRunTest, NumbersOfTheSessionWorkInArithmeticAndTheCallersNameNever) 
     EXPECT_EQ(Output("printf %s \"$(( 1 + *F ))\" >out", "x", shell), "(not run)");
     EXPECT_FALSE(Made("x"));
   }
+  // bash reads a variable's text as an expression in many places besides
+  // $(( )), and runs what a subscript in it substitutes.
+  if (fs::exists("/bin/bash")) {
+    for (const std::string line : {
+             "[[ *L -eq 1 ]] && printf x >out", "(( x = *L )); printf x >out", "let x=*L; printf x >out",
+             "declare -i x=*L; printf x >out", "a=(1 2); printf %s ${a[*L]} >out", "printf %s $[ *L ] >out",
+             "test -v *L; printf x >out", "printf %s *L >out",
+         }) {
+      SCOPED_TRACE(line);
+      EXPECT_EQ(Output(line, "Zed a[$(touch x)]", "/bin/bash"), "(not run)");
+      EXPECT_EQ(Output(line, "Zed a[`touch x`]", "/bin/bash"), "(not run)");
+      EXPECT_FALSE(Made("x"));
+    }
+  }
 }
 
 TEST(PlanProgramCall, TheCallersNameNeverNamesTheProgram) {
@@ -260,6 +279,11 @@ TEST(PlanProgramCall, TheCallersNameNeverNamesTheProgram) {
            "*C /C echo $( (*F) )", "*C /C exec *F x", "*C /C command *F x", "*C /C eval echo *F",
            "*C /C . *F", "*C /C echo a # x\n*F", "*C /C echo \"$(case a in a) *F;; esac)\"",
            "*C /C echo hi &>/dev/null *F",  // in a POSIX sh "&" ends the command there
+           "*C /C coproc *F x", "*C /C command -p *F x", "*C /C exec -a name *F x", "*C /C time -p *F x",
+           "*C /C X+=1 *F x", "*C /C a[0]=1 *F x", "*C /C trap 'echo *F' EXIT", "*C /C sh -c 'echo *F'",
+           "*C /C bash -lc \"echo *F\"", "*C /C /bin/sh -e -c 'echo *F' name", "*C /C su bbs -c 'echo *F'",
+           "*C /C *C -c 'echo *F'", "*C /C env X=1 *F x", "*C /C sudo -u bbs *F x", "*C /C nice -n 5 *F",
+           "*C /C timeout 5 *F", "*C /C echo \"${unset:-$(*F)}\"",
        }) {
     EXPECT_TRUE(Plan(line, "touch").refused()) << line;
   }
@@ -268,6 +292,8 @@ TEST(PlanProgramCall, TheCallersNameNeverNamesTheProgram) {
            "*C /C X=*F door", "*C /C echo >*F.log", "*C /C echo *F # ; *F", "*C /C echo $(echo *F)",
            "*C /C case *F in *) echo;; esac", "*C /C for n in *F; do echo \"$n\"; done",
            "*C /C echo *F*F 2>&1 *F", "*C /C *C -c 'echo \"$1\"' sh *F",
+           "*C /C sh ./announce.sh *F", "*C /C bash -e ./announce.sh *F", "*C /C X+=*F; echo \"$X\"",
+           "*C /C echo \"${unset:-*F}\"",
        }) {
     EXPECT_FALSE(Plan(line, "touch").refused()) << line;
   }

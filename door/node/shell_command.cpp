@@ -10,36 +10,81 @@ namespace portix {
 namespace {
 
 // Where the shell stands in the text. Plain contexts read commands: the top
-// level, $( ) and ` `; the others only quote or comment.
-enum class Context { kTop, kSubstitution, kBackquote, kSingle, kDouble, kDollarSingle, kArithmetic, kComment };
+// level, $( ) and ` `; the others only quote or comment. kBrace is the word
+// of a ${...} expansion, where quotes open again even inside "...".
+enum class Context {
+  kTop, kSubstitution, kBackquote, kSingle, kDouble, kDollarSingle, kArithmetic, kBrace, kComment
+};
 
 bool IsPlain(Context context) {
   return context == Context::kTop || context == Context::kSubstitution || context == Context::kBackquote;
 }
 
+template <std::size_t N>
+bool OneOf(std::string_view word, const std::array<std::string_view, N>& words) {
+  return std::find(words.begin(), words.end(), word) != words.end();
+}
+
 // The reserved words after which a command name follows.
 bool IsReservedBeforeCommand(std::string_view word) {
-  constexpr std::array<std::string_view, 10> kWords = {"!",  "{",     "if",    "then", "else",
-                                                       "elif", "do", "while", "until", "time"};
-  return std::find(kWords.begin(), kWords.end(), word) != kWords.end();
+  return OneOf<11>(word, {"!", "{", "if", "then", "else", "elif", "do", "while", "until", "time", "coproc"});
 }
 
-// Builtins that run their next word as a command.
-bool RunsNextWordAsCommand(std::string_view word) {
-  return word == "exec" || word == "command" || word == "builtin";
-}
+// Builtins that run their next word (after their options) as a command.
+bool RunsNextWordAsCommand(std::string_view word) { return OneOf<3>(word, {"exec", "command", "builtin"}); }
 
 // Builtins that run all their words as shell text.
-bool RunsWordsAsCode(std::string_view word) { return word == "eval" || word == "." || word == "source"; }
+bool RunsWordsAsCode(std::string_view word) { return OneOf<4>(word, {"eval", ".", "source", "trap"}); }
 
-// NAME=... : a variable assignment before the command name.
+// Programs that run a command made of their arguments: any of their words
+// may name it, past options whose arguments cannot be told apart from it.
+bool RunsArgumentsAsCommand(std::string_view program) {
+  return OneOf<20>(program, {"env", "nice", "nohup", "setsid", "sudo", "doas", "timeout", "stdbuf", "xargs",
+                             "chroot", "ionice", "taskset", "flock", "watch", "ssh", "time", "strace", "chrt",
+                             "unshare", "nsenter"});
+}
+
+// Programs that run the word after their -c option as shell text.
+bool TakesShellText(std::string_view program) {
+  return OneOf<11>(program, {"sh", "bash", "dash", "ksh", "mksh", "zsh", "ash", "yash", "posh", "su", "runuser"});
+}
+
+// An option word that gives a shell its text: -c, or -c among other letters
+// (-ec), or su's --command.
+bool IsShellTextOption(std::string_view word) {
+  if (word.starts_with("--")) return word == "--command" || word.starts_with("--command=");
+  return word.size() >= 2 && word[0] == '-' && word.find('c') != std::string_view::npos;
+}
+
+// The program a command word names, without its directory.
+std::string_view ProgramName(std::string_view word) {
+  const std::size_t slash = word.rfind('/');
+  return slash == std::string_view::npos ? word : word.substr(slash + 1);
+}
+
+// NAME=..., NAME+=... or NAME[...]=...: a variable assignment before the
+// command name.
 bool IsAssignment(std::string_view word) {
-  const std::size_t equals = word.find('=');
-  if (equals == std::string_view::npos || equals == 0) return false;
-  if (word[0] >= '0' && word[0] <= '9') return false;
-  return std::all_of(word.begin(), word.begin() + static_cast<std::ptrdiff_t>(equals), [](char ch) {
-    return ch == '_' || (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9');
+  const auto nameEnd = std::find_if(word.begin(), word.end(), [](char ch) {
+    return !(ch == '_' || (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9'));
   });
+  if (nameEnd == word.begin() || (word[0] >= '0' && word[0] <= '9')) return false;
+  std::string_view rest = word.substr(static_cast<std::size_t>(nameEnd - word.begin()));
+  if (rest.starts_with('[')) {
+    const std::size_t close = rest.find(']');
+    if (close == std::string_view::npos) return false;
+    rest.remove_prefix(close + 1);
+  }
+  if (rest.starts_with('+')) rest.remove_prefix(1);
+  return rest.starts_with('=');
+}
+
+// A value bash would run were it read as an arithmetic expression: bash does
+// so in many places besides $(( )) ([[ -eq ]], let, (( )), declare -i, array
+// subscripts), and runs the command substitutions of a subscript in it.
+bool CanRunAsArithmetic(std::string_view value) {
+  return value.find('[') != std::string_view::npos &&
+         (value.find('$') != std::string_view::npos || value.find('`') != std::string_view::npos);
 }
 
 bool IsDigits(std::string_view word) {
@@ -53,14 +98,21 @@ struct Level {
   Context context;
   int depth = 0;      // parentheses open in it
   int openCases = 0;  // case commands without their esac, whose patterns end in ")"
+  int braces = 0;              // ${ open in it (kBrace)
+  bool insideDouble = false;   // kBrace inside "...", where single quotes are plain characters
   // The command being read (plain contexts).
   bool expectCommand = true;    // the next word names a command
-  bool wordsAreCode = false;    // every further word is run (after eval, ., source)
+  bool optionsFirst = false;    // ... after options (exec -a NAME, command -p, time -p)
+  bool skipWord = false;        // the next word is an option's argument (exec -a NAME)
+  bool wordsAreCode = false;    // every further word may be run (eval, trap, env, sudo ...)
+  bool shellText = false;       // the command is a shell that may take -c TEXT
+  bool shellTextNext = false;   // ... and the next word after its options is that text
   bool redirectTarget = false;  // the next word names a redirection's file
   // The word being read (plain contexts).
   bool inWord = false;
   bool wordPlain = true;    // unquoted literal characters only, so far
   std::string wordText{};   // its unquoted literal characters before the first other part
+  std::string wordValue{};  // its unquoted literal characters and marker values
   bool wordRecord = false;  // holds a value of the caller's record
 };
 
@@ -107,6 +159,7 @@ class ShellReader {
       case Context::kDollarSingle: return DollarSingleChar(text);
       case Context::kDouble:
       case Context::kArithmetic: return DoubleChar(text);
+      case Context::kBrace: return BraceChar(text);
       case Context::kComment: return CommentChar(text);
     }
     return 1;
@@ -222,6 +275,36 @@ class ShellReader {
     return 1;
   }
 
+  // Inside ${...}: quotes and expansions open as in a plain context, and the
+  // "}" that matches ends it.
+  std::size_t BraceChar(std::string_view text) {
+    Level& level = top();
+    const char ch = text[0];
+    switch (ch) {
+      case '\\': escape_ = true; return 1;
+      case '\'':
+        if (!level.insideDouble) Push(Context::kSingle);
+        break;
+      case '"': Push(Context::kDouble); break;
+      case '`': Push(Context::kBackquote); break;
+      case '$':
+        if (const std::optional<Opening> opening = ExpansionAt(text)) return Enter(*opening, text);
+        break;
+      case '{': ++level.braces; break;
+      case '}':
+        if (level.braces == 0) {
+          Emit("}");
+          Pop();
+          return 1;
+        }
+        --level.braces;
+        break;
+      default: break;
+    }
+    Emit(text.substr(0, 1));
+    return 1;
+  }
+
   std::size_t CommentChar(std::string_view text) {
     Emit(text.substr(0, 1));
     if (text[0] == '\n') {
@@ -235,16 +318,20 @@ class ShellReader {
     Context context;
     std::size_t length;
   };
-  // The expansion that the "$" at the start of text opens: $(( , $( or,
+  // The expansion that the "$" at the start of text opens: $(( , $( , ${ or,
   // outside double quotes, $'. None for any other "$".
   std::optional<Opening> ExpansionAt(std::string_view text) {
     if (text.substr(0, 3) == "$((") return Opening{Context::kArithmetic, 3};
     if (text.substr(0, 2) == "$(") return Opening{Context::kSubstitution, 2};
+    if (text.substr(0, 2) == "${") return Opening{Context::kBrace, 2};
     if (text.substr(0, 2) == "$'" && IsPlain(top().context)) return Opening{Context::kDollarSingle, 2};
     return std::nullopt;
   }
   std::size_t Enter(const Opening& opening, std::string_view text) {
+    const bool insideDouble =
+        top().context == Context::kDouble || (top().context == Context::kBrace && top().insideDouble);
     Push(opening.context);
+    top().insideDouble = insideDouble;
     Emit(text.substr(0, opening.length));
     return opening.length;
   }
@@ -271,14 +358,17 @@ class ShellReader {
     if (context != Context::kComment) {
       Level& plain = NearestPlain();
       Quoted(plain);
+      plain.wordValue += piece.text;
       plain.wordRecord = plain.wordRecord || piece.recordText;
     }
+    if (piece.recordText && CanRunAsArithmetic(piece.text)) result_.recordInArithmetic = true;
     const bool escaped = escape_;
     escape_ = false;
     switch (context) {
       case Context::kTop:
       case Context::kSubstitution:
       case Context::kBackquote:
+      case Context::kBrace:
       case Context::kComment: Emit("\"" + reference + "\""); break;
       case Context::kSingle: Emit("'\"" + reference + "\"'"); break;
       case Context::kDollarSingle: Emit("'\"" + reference + "\"$'"); break;
@@ -300,30 +390,55 @@ class ShellReader {
   static void Literal(Level& level, char ch) {
     level.inWord = true;
     if (level.wordPlain) level.wordText += ch;
+    level.wordValue += ch;
   }
   static void ResetWord(Level& level) {
     level.inWord = false;
     level.wordPlain = true;
     level.wordText.clear();
+    level.wordValue.clear();
     level.wordRecord = false;
   }
 
   // The word ends: note what it does to the command being read.
   void EndWord(Level& level) {
     if (!level.inWord) return;
+    const bool option = level.wordPlain && level.wordText.starts_with('-');
     if (level.redirectTarget) {
       level.redirectTarget = false;
+    } else if (level.skipWord) {
+      level.skipWord = false;
     } else if (level.wordsAreCode) {
       NamesCommand(level);
-    } else if (level.expectCommand && !IsAssignment(level.wordText) &&
-               !(level.wordPlain && IsReservedBeforeCommand(level.wordText))) {
-      NamesCommand(level);
-      level.expectCommand = level.wordPlain && RunsNextWordAsCommand(level.wordText);
-      level.wordsAreCode = level.wordPlain && RunsWordsAsCode(level.wordText);
-      if (level.wordPlain && level.wordText == "case") ++level.openCases;
-      if (level.wordPlain && level.wordText == "esac" && level.openCases > 0) --level.openCases;
+    } else if (level.expectCommand) {
+      if (level.wordPlain && IsReservedBeforeCommand(level.wordText)) {
+        level.optionsFirst = level.wordText == "time";
+      } else if (IsAssignment(level.wordText)) {
+      } else if (level.optionsFirst && option) {
+        level.skipWord = level.wordText == "-a";  // exec -a NAME
+      } else {
+        Command(level);
+      }
+    } else if (level.shellText) {
+      if (level.shellTextNext && !option) {
+        NamesCommand(level);  // the shell's text
+        level.shellText = level.shellTextNext = false;
+      } else if (option && IsShellTextOption(level.wordText)) {
+        level.shellTextNext = true;
+        if (level.wordText.starts_with("--command=")) NamesCommand(level);
+      }
     }
     ResetWord(level);
+  }
+  // The word that names the command.
+  void Command(Level& level) {
+    NamesCommand(level);
+    const std::string_view program = ProgramName(level.wordValue);
+    level.expectCommand = level.optionsFirst = level.wordPlain && RunsNextWordAsCommand(level.wordText);
+    level.wordsAreCode = (level.wordPlain && RunsWordsAsCode(level.wordText)) || RunsArgumentsAsCommand(program);
+    level.shellText = TakesShellText(program);
+    if (level.wordPlain && level.wordText == "case") ++level.openCases;
+    if (level.wordPlain && level.wordText == "esac" && level.openCases > 0) --level.openCases;
   }
   void NamesCommand(const Level& level) {
     if (level.wordRecord) result_.recordNamesCommand = true;
@@ -332,7 +447,9 @@ class ShellReader {
   void Separator(Level& level) {
     EndWord(level);
     level.expectCommand = true;
+    level.optionsFirst = level.skipWord = false;
     level.wordsAreCode = false;
+    level.shellText = level.shellTextNext = false;
     level.redirectTarget = false;
   }
 

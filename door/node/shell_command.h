@@ -18,19 +18,27 @@
 // newline. Markers in a comment still get a parameter.
 //
 // To place the references the text is read as a shell reads it: quotes,
-// backslashes, $( ), backquotes, $(( )), $'...' and comments.
-// Here-documents are not followed: a marker in one is still a parameter, but
-// the quotes of its reference show in the document.
+// backslashes, $( ), backquotes, $(( )), ${ }, $'...' and comments (a
+// marker in the word of a ${ } gets "${n}", which quotes it there even
+// inside "..."). Here-documents are not followed: a marker in one is still a
+// parameter, but the quotes of its reference show in the document.
 //
 // The reading also finds the words that name a command for the shell to
 // run: the first word of every command (at the start, after ; & | ( ) and
 // newlines, at the start of $( ) and ` `, after the reserved words that may
-// come before a command, after variable assignments and redirections), the
-// word after exec, command and builtin, and every word after eval, . and
-// source. A value from the caller's record in such a word, or anywhere in
-// $(( )) (where bash evaluates a variable's text as an expression,
-// command substitutions in array subscripts included), marks a command the
-// door must not run.
+// come before a command, coproc included, after variable assignments, +=
+// and NAME[...]= ones too, and redirections), the word after exec, command
+// and builtin and their options (exec -a NAME), every word after eval, .,
+// source and trap, the text after a shell's -c (sh, bash ... su, runuser),
+// and every word after a program that runs a command made of its arguments
+// (env, nice, sudo, timeout, xargs, ssh ...: their options' arguments cannot
+// be told from the command). A value from the caller's record in such a
+// word marks a command the door must not run. So does one anywhere in
+// $(( )), and one that bash would run were it read as an expression (a "["
+// with a "$" or a backquote: bash reads a variable's text as an expression
+// in [[ -eq ]], let, (( )), declare -i and array subscripts too, and runs
+// the substitutions of a subscript in it). Other programs that run their
+// arguments get a caller's value as the text it is.
 
 #include <string>
 #include <vector>
@@ -43,7 +51,7 @@ struct ShellCommand {
   std::string text{};                 // for the shell's -c
   std::vector<std::string> values{};  // its positional parameters, $1 first
   bool recordNamesCommand = false;    // a value of the caller's record names a command
-  bool recordInArithmetic = false;    // a value of the caller's record stands in $(( ))
+  bool recordInArithmetic = false;    // a value of the caller's record stands in $(( )) or could run there
 };
 
 // pieces: the shell's part of an expanded command line, from the first
