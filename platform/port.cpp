@@ -15,6 +15,7 @@
 #include <cstring>
 
 #include "platform/halt.h"
+#include "platform/inherited_descriptor.h"
 #include "platform/port_backends.h"
 #include "platform/wait.h"
 
@@ -428,6 +429,10 @@ std::unique_ptr<Port> OpenPort(std::string_view setting, int portIndex, std::str
     std::optional<int> fd = ParseFd(setting.substr(telnet ? 7 : 3));
     if (!fd) {
       *error = "PORTIX_PORT=" + std::string(setting) + ": not a descriptor number";
+      return nullptr;
+    }
+    if (!telnet && DescriptorIsOpen(*fd) && !DescriptorIsLine(*fd)) {
+      *error = "descriptor " + std::to_string(*fd) + " is not a socket or terminal";
       return nullptr;
     }
     return telnet ? OpenTelnetPort(*fd, error) : OpenDescriptorPort(*fd, *fd, error);

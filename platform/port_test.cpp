@@ -591,5 +591,23 @@ TEST(PortTest, StandardStreamSettings) {
   EXPECT_FALSE(PortSettingUsesStandardStreams("/dev/ttyS1"));
 }
 
+// fd:N names the caller's line on its own: a socket or a terminal. A pipe
+// or a plain file open at that number is refused rather than written to and
+// read from as a line.
+TEST(OpenPortTest, AnFdLineMustBeASocketOrATerminal) {
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  const int plain = open("/proc/self/exe", O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(plain, 0);
+  for (const int fd : {ends[0], ends[1], plain}) {
+    std::string error;
+    EXPECT_FALSE(OpenPort("fd:" + std::to_string(fd), 0, &error));
+    EXPECT_EQ(error, "descriptor " + std::to_string(fd) + " is not a socket or terminal");
+  }
+  close(ends[0]);
+  close(ends[1]);
+  close(plain);
+}
+
 }  // namespace
 }  // namespace platform

@@ -4,7 +4,9 @@
 // inherited pseudo-terminal or at the local console, the sysop's screen read
 // from PORTIX_VIDEO.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -198,6 +200,27 @@ TEST_F(Door32E2eTest, ABadFileStartsNoSession) {
     EXPECT_TRUE(screen.Contains("\xFE " + c.error.substr(0, 40))) << screen.Dump();
     EXPECT_FALSE(screen.Contains("press a key")) << screen.Dump();
   }
+
+  // A descriptor that is open but no line: a pipe (the door's own wake pipe
+  // stands at such a number when a stale file names it) and a plain file.
+  int pipeEnds[2];
+  ASSERT_EQ(pipe(pipeEnds), 0);
+  const int plainFile = open(path.c_str(), O_RDONLY);
+  for (const int notALine : {pipeEnds[1], plainFile}) {
+    fs::remove(logFile());
+    WriteFile(path, Door32("1", std::to_string(kLineFd)));
+    DoorCommand command = Command("showfile", path, /*byWords=*/true, {"show.txt"});
+    command.env["PORTIX_LOCAL"] = "none";
+    command.inheritedFds[kLineFd] = notALine;
+    const std::string error = where + "line 2 (descriptor): \"5\" is not a socket or terminal";
+    const DoorResult result = RunDoor(command);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_NE(result.err.find("\u25A0 " + error + "\n"), std::string::npos) << result.err;
+    EXPECT_NE(ReadFile(logFile()).find(" " + error + "; no session.\r\n"), std::string::npos);
+  }
+  close(pipeEnds[0]);
+  close(pipeEnds[1]);
+  close(plainFile);
 
   // "-D" with nothing after it.
   DoorCommand command = Command("showfile", "", /*byWords=*/false, {"-D"});

@@ -89,7 +89,11 @@ Door32Read ReadDoor32Sys(std::string_view path) {
   if (auto fd = check.Number(2, "descriptor", inherited ? 0 : std::numeric_limits<std::int32_t>::min(), kMaxNumber,
                              "is not a descriptor number")) {
     door32.descriptor = *fd;
-    if (inherited && !platform::DescriptorIsOpen(*fd)) check.Fail(2, "descriptor", Shown(check.Text(2)) + " is not open");
+    if (inherited && !platform::DescriptorIsOpen(*fd)) {
+      check.Fail(2, "descriptor", Shown(check.Text(2)) + " is not open");
+    } else if (inherited && !platform::DescriptorIsLine(*fd)) {
+      check.Fail(2, "descriptor", Shown(check.Text(2)) + " is not a socket or terminal");
+    }
   }
   if (auto speed = check.Number(3, "connect speed", 0, kMaxNumber)) door32.speed = static_cast<std::uint32_t>(*speed);
   door32.bbsName = check.Text(4);

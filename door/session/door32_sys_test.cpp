@@ -1,7 +1,7 @@
 #include "door/session/door32_sys.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <string>
@@ -19,10 +19,16 @@ class Door32SysTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetSession();
-    openFd = open("/dev/null", O_RDWR | O_CLOEXEC);
-    ASSERT_GE(openFd, 0);
+    // A caller's line as a BBS hands it: one end of a socket.
+    int ends[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
+    openFd = ends[0];
+    otherEnd = ends[1];
   }
-  void TearDown() override { close(openFd); }
+  void TearDown() override {
+    close(openFd);
+    close(otherEnd);
+  }
 
   // The eleven lines, CR LF after each.
   static std::string Lines(const std::string& type, const std::string& fd, const std::string& speed,
@@ -45,6 +51,7 @@ class Door32SysTest : public ::testing::Test {
 
   TempBbsDir bbs;
   int openFd = -1;
+  int otherEnd = -1;
 };
 
 TEST_F(Door32SysTest, TheCallerAndHisLineGoIntoTheSession) {
