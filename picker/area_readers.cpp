@@ -39,6 +39,9 @@ bool ReadList(AreaTable& table, const ListReader& reader, std::string_view fileN
   const std::uint64_t size = file->Size();
   const std::size_t records = static_cast<std::size_t>(std::min<std::uint64_t>(limit, size / Record::kSize));
   std::vector<std::uint8_t> block(kRecordsPerRead * Record::kSize);
+  // A number leads to the first record that holds it: a later one with the
+  // same number is not listed, or the caller's choice would land elsewhere.
+  std::vector<bool> numberTaken(*numbering == portix::RecordNumbering::ByOwnNumber ? 0x10000 : 0);
   Record record;
   std::size_t row = 1;
   for (std::size_t first = 0; first < records && row <= kAreaTableRows; first += kRecordsPerRead) {
@@ -48,7 +51,12 @@ bool ReadList(AreaTable& table, const ListReader& reader, std::string_view fileN
     for (std::size_t k = 0; k < count && row <= kAreaTableRows; ++k) {
       std::copy_n(block.data() + k * Record::kSize, Record::kSize, record.Bytes().begin());
       const std::uint16_t number = portix::NumberOfRecord(*numbering, record.number(), first + k);
-      if (number == 0 || record.name().empty() || !qualifies(record)) continue;
+      if (number == 0) continue;
+      if (!numberTaken.empty()) {
+        if (numberTaken[number]) continue;
+        numberTaken[number] = true;
+      }
+      if (record.name().empty() || !qualifies(record)) continue;
       table.Set(row++, record.name().substr(0, reader.columnWidth), number);
     }
   }

@@ -172,6 +172,15 @@ TEST_F(AreaReadersTest, RecordsGoByTheirOwnNumbersWhenTheFileHasThem) {
                        {.name = "C", .group = 1, .number = 5}},
                       1),
             (Listed{{"C", 5}}));
+  // Two records with one number: the number leads to the first (as the
+  // BBS and the door's own look-ups by number find it), so only the first
+  // is listed, even where the caller may not see it.
+  EXPECT_EQ(FileAreas({{.name = "Sysop Only", .group = 1, .security = 255, .number = 5},
+                       {.name = "Public", .group = 1, .number = 5}, {.name = "Other", .group = 1, .number = 6}},
+                      1),
+            (Listed{{"Other", 6}}));
+  EXPECT_EQ(Groups({{.name = "First", .number = 2}, {.name = "Second", .number = 2}}, ListKind::Messages),
+            (Listed{{"First", 2}}));
   // With no number anywhere the positions count, as in older files; an
   // unnamed record keeps its position.
   EXPECT_TRUE(sample_bbs::WriteGroups(dir.path() / "FGROUPS.RA",
