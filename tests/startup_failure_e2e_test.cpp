@@ -126,6 +126,25 @@ TEST(StartupFailureE2eTest, TheKitsFailuresSayWhy) {
        " \xFE Incompatible Remote Access version",
        [](const Bbs& b) { return "CONFIG.RA " + b.ra + "/CONFIG.RA: version 511, older than RemoteAccess 2.00's 512"; },
        true},
+      {"CONFIG.RA of RemoteAccess before 2.00 where ELEBBS says",
+       [](Bbs& b) {
+         SetU16(b.ra + "/CONFIG.RA", portix::ra_config::kConfigVersion, 511);
+         b.command.env.erase("RA");
+         b.command.env["ELEBBS"] = b.ra;
+         b.command.directory = b.door;
+       },
+       false, " \xFE Incompatible Remote Access version",
+       [](const Bbs& b) { return "CONFIG.RA " + b.ra + "/CONFIG.RA: version 511, older than RemoteAccess 2.00's 512"; },
+       true},
+      {"no CONFIG.RA here nor where ELEBBS says",
+       [](Bbs& b) {
+         fs::remove(b.ra + "/CONFIG.RA");
+         b.command.env.erase("RA");
+         b.command.env["ELEBBS"] = b.ra;
+         b.command.directory = b.door;
+       },
+       false, " \xFE No BBS system detected, halting !",
+       [](const Bbs& b) { return "CONFIG.RA: not in " + b.door + " nor in " + b.ra + " (ELEBBS)"; }, false},
       {"no EXITINFO.BBS", [](Bbs& b) { fs::remove(b.ra + "/EXITINFO.BBS"); }, false,
        "\xFE Error opening EXITINFO.BBS! (READ)",
        [](const Bbs& b) { return "EXITINFO.BBS " + b.ra + "/EXITINFO.BBS: No such file or directory"; }, true},

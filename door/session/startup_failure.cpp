@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "door/session/bbs_config.h"
 #include "door/session/door_log.h"
 #include "door/session/door_session.h"
 #include "door/session/ra_config.h"
@@ -29,14 +30,17 @@ void NoteFileFailure(std::string_view name, std::string_view dosPath, platform::
 
 void NoteNoUsableBbs() {
   const DoorSession& s = Session();
-  // Where the BBS was looked for: the start directory, then RA's directory.
-  const char* ra = std::getenv("RA");
+  // Where the BBS was looked for: the start directory, then the directory
+  // RA (or ELEBBS) names.
+  const std::string variable = SystemDirVariable();
+  const char* ra = std::getenv(variable.c_str());
   const std::string here = s.startDir + "Config.RA";
   const std::string there = AddBackslash(ra != nullptr ? ra : "") + "Config.RA";
   const std::string found = platform::FileExists(here) ? here : platform::FileExists(there) ? there : "";
   if (found.empty()) {
     NoteStartupFailure("CONFIG.RA", "not in " + s.entryDir +
-                                        (ra != nullptr ? std::string(" nor in ") + ra + " (RA)" : ", and RA is not set"));
+                                        (ra != nullptr ? std::string(" nor in ") + ra + " (" + variable + ")"
+                                                       : ", and RA is not set"));
   } else if (!s.configLoaded) {
     NoteFileFailure("CONFIG.RA", found, platform::FileAccess::Read, platform::FileSharing::DenyWrite);
   } else {
